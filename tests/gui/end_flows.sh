@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The real program on a desktop (openbox, with-xvfb --wm openbox), ended from outside its
+# windows while a 724-byte modify request's datagrams wait in the socket layer (a kernel that
+# grants each socket a small send buffer), driven as in program_driving.sh. The program runs
+# under wait_status, which tells an exit from a death by a signal.
+#   end_flows.sh <quorvel> <wait_status> <artefact dir> <scenario>
+#
+#   sigint, sigterm, sighup: the signal to the program: it hands the waiting datagrams over,
+#                  then dies of the signal.
+#   script-sigint: Ctrl+C while a script runs the program (SIGINT to the foreground process
+#                  group): the program ends, and the script stops with it instead of going on.
+set -euo pipefail
+
+program=$1
+wait_status=$2
+artefacts=$3
+scenario=$4
+# shellcheck source=tests/gui/program_driving.sh
+source "$(dirname "${BASH_SOURCE[0]}")/program_driving.sh"
+[[ -n $window_manager ]] || fail "no window manager on the display (with-xvfb --wm openbox)"
+
+report="$work/wait-status"
+launcher=("$wait_status" "$report")
+# The process wait_status started: the program, or the script that runs it; also its group.
+started() { sed -n 's/^started //p' "$report"; }
+
+# wait_status ends with what it runs, within `seconds`; the report then says how that ended.
+expect_ended() {  # how ("exited 1", "killed by signal 2"), seconds
+  for _ in $(seq $((20 * $2))); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$program_pid" 2>/dev/null && fail "the program did not end within $2 s"
+  wait "$program_pid" || fail "wait_status failed"
+  program_pid=""
+  [[ $(tail -n 1 "$report") == "$1" ]] || fail "the program $(tail -n 1 "$report"), not $1"
+}
+expect_all_handed_over() {
+  broadcast_arrived || fail "the waiting datagrams were not handed over"
+  if grep -q 'not sent' "$work/program.err"; then
+    fail "datagrams left unsent: $(grep 'not sent' "$work/program.err")"
+  fi
+}
+case $scenario in
+  sigint | sigterm | sighup)
+    signal=${scenario#sig}
+    start_program QUORVEL_SOCKET_BUFFER_CAP=$kSmallSendBuffer
+    modify_second_device
+    find_window '^提示$' >/dev/null
+    broadcast_arrived && fail "no datagram waited: the whole sweep left at once"
+    kill -"${signal^^}" "$(started)"
+    expect_ended "killed by signal $(kill -l "${signal^^}")" $((kHandOverSeconds + 3))
+    expect_all_handed_over
+    ;;
+  script-sigint)
+    # A script of two steps: bash waits for the program instead of running it in its place.
+    launcher+=(bash -c '"$@"; echo "the script went on" >&2' script)
+    start_program
+    kill -INT -- "-$(started)"
+    expect_ended "killed by signal $(kill -l INT)" 10
+    if grep -q 'the script went on' "$work/program.err"; then
+      fail "the script went on after Ctrl+C"
+    fi
+    ;;
+  *) fail "unknown scenario" ;;
+esac
+
+expect_no_gtk_complaints
+echo "ok ($scenario)"
