@@ -5,6 +5,11 @@
 # under wait_status, which tells an exit from a death by a signal.
 #   end_flows.sh <quorvel> <wait_status> <artefact dir> <scenario>
 #
+#   lost-display:  the X server ends, as an X11 logout ends it before any signal: the program
+#                  says so, hands the waiting datagrams over and exits with status 1.
+#   lost-display-two-subnets: the same over two /24s, two requests sent and the credential
+#                  dialog open for a third: the program exits with status 1 within the bound,
+#                  counting the datagrams left unsent.
 #   sigint, sigterm, sighup: the signal to the program: it hands the waiting datagrams over,
 #                  then dies of the signal.
 #   script-sigint: Ctrl+C while a script runs the program (SIGINT to the foreground process
@@ -18,6 +23,7 @@ scenario=$4
 # shellcheck source=tests/gui/program_driving.sh
 source "$(dirname "${BASH_SOURCE[0]}")/program_driving.sh"
 [[ -n $window_manager ]] || fail "no window manager on the display (with-xvfb --wm openbox)"
+[[ -n ${QUORVEL_XVFB_PID:-} ]] || fail "no X server to end (run under with-xvfb)"
 
 report="$work/wait-status"
 launcher=("$wait_status" "$report")
@@ -41,7 +47,40 @@ expect_all_handed_over() {
     fail "datagrams left unsent: $(grep 'not sent' "$work/program.err")"
   fi
 }
+expect_said_display_lost() {
+  grep -qx 'quorvel: the connection to the display was lost' "$work/program.err" ||
+    fail "the program did not say that the display went"
+}
+
 case $scenario in
+  lost-display)
+    start_program QUORVEL_SOCKET_BUFFER_CAP=$kSmallSendBuffer
+    modify_second_device
+    find_window '^提示$' >/dev/null
+    broadcast_arrived && fail "no datagram waited: the whole sweep left at once"
+    kill -TERM "$QUORVEL_XVFB_PID"
+    expect_ended "exited 1" $((kHandOverSeconds + 3))
+    expect_all_handed_over
+    expect_said_display_lost
+    ;;
+  lost-display-two-subnets)
+    start_program QUORVEL_SOCKET_BUFFER_CAP=$kSmallSendBuffer
+    ip link show qv-pc2 >/dev/null 2>&1 || fail "no second /24 (netns-run --second-subnet)"
+    modify_second_device
+    dismiss '^提示$'
+    click_unit "$window" 405 256 50 24
+    credentials admin secret
+    click_unit "$window" 405 256 50 24
+    find_window '^请输入设备的用户名和密码$' >/dev/null
+    lost_at=$(date +%s%N)
+    kill -TERM "$QUORVEL_XVFB_PID"
+    expect_ended "exited 1" $((kHandOverSeconds + 3))
+    echo "$scenario: the program ended $((($(date +%s%N) - lost_at) / 1000000)) ms after the display"
+    grep -qE '^[1-9][0-9]* queued datagrams not sent: the program ended$' "$work/program.err" ||
+      fail "no count of the datagrams left unsent"
+    grep 'not sent' "$work/program.err"
+    expect_said_display_lost
+    ;;
   sigint | sigterm | sighup)
     signal=${scenario#sig}
     start_program QUORVEL_SOCKET_BUFFER_CAP=$kSmallSendBuffer
@@ -65,5 +104,6 @@ case $scenario in
   *) fail "unknown scenario" ;;
 esac
 
+# Once the display has gone, nothing may have complained on the way out either.
 expect_no_gtk_complaints
 echo "ok ($scenario)"
