@@ -30,13 +30,16 @@ launcher=("$wait_status" "$report")
 # The process wait_status started: the program, or the script that runs it; also its group.
 started() { sed -n 's/^started //p' "$report"; }
 
+# Notes when the program was ended from outside: the display went, or a signal was sent.
+ended_from_outside() { ended_at=$(date +%s%N); }
 # wait_status ends with what it runs, within `seconds`; the report then says how that ended.
 expect_ended() {  # how ("exited 1", "killed by signal 2"), seconds
-  for _ in $(seq $((20 * $2))); do
+  for _ in $(seq $((50 * $2))); do
     kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.05
+    sleep 0.02
   done
   kill -0 "$program_pid" 2>/dev/null && fail "the program did not end within $2 s"
+  echo "$scenario: the program ended $((($(date +%s%N) - ended_at) / 1000000)) ms after that"
   wait "$program_pid" || fail "wait_status failed"
   program_pid=""
   [[ $(tail -n 1 "$report") == "$1" ]] || fail "the program $(tail -n 1 "$report"), not $1"
@@ -58,6 +61,7 @@ case $scenario in
     modify_second_device
     find_window '^提示$' >/dev/null
     broadcast_arrived && fail "no datagram waited: the whole sweep left at once"
+    ended_from_outside
     kill -TERM "$QUORVEL_XVFB_PID"
     expect_ended "exited 1" $((kHandOverSeconds + 3))
     expect_all_handed_over
@@ -72,10 +76,9 @@ case $scenario in
     credentials admin secret
     click_unit "$window" 405 256 50 24
     find_window '^请输入设备的用户名和密码$' >/dev/null
-    lost_at=$(date +%s%N)
+    ended_from_outside
     kill -TERM "$QUORVEL_XVFB_PID"
     expect_ended "exited 1" $((kHandOverSeconds + 3))
-    echo "$scenario: the program ended $((($(date +%s%N) - lost_at) / 1000000)) ms after the display"
     grep -qE '^[1-9][0-9]* queued datagrams not sent: the program ended$' "$work/program.err" ||
       fail "no count of the datagrams left unsent"
     grep 'not sent' "$work/program.err"
@@ -87,6 +90,7 @@ case $scenario in
     modify_second_device
     find_window '^提示$' >/dev/null
     broadcast_arrived && fail "no datagram waited: the whole sweep left at once"
+    ended_from_outside
     kill -"${signal^^}" "$(started)"
     expect_ended "killed by signal $(kill -l "${signal^^}")" $((kHandOverSeconds + 3))
     expect_all_handed_over
@@ -95,6 +99,7 @@ case $scenario in
     # A script of two steps: bash waits for the program instead of running it in its place.
     launcher+=(bash -c '"$@"; echo "the script went on" >&2' script)
     start_program
+    ended_from_outside
     kill -INT -- "-$(started)"
     expect_ended "killed by signal $(kill -l INT)" 10
     if grep -q 'the script went on' "$work/program.err"; then

@@ -77,8 +77,9 @@ class GtkRenderer final : public Renderer {
         }
     }
 
-    // Thread-safe: a loop blocked in g_main_context_iteration returns, and one that is not
-    // blocked yet does not block on its next iteration.
+    // Thread-safe: a loop blocked in g_main_context_iteration (or, once the display has gone,
+    // in WaitForWake) returns, and one that is not blocked yet does not block on its next
+    // iteration.
     void Wake() override {
         {
             std::lock_guard lock(wakeMutex_);
