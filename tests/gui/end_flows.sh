@@ -12,6 +12,9 @@
 #                  counting the datagrams left unsent.
 #   sigint, sigterm, sighup: the signal to the program: it hands the waiting datagrams over,
 #                  then dies of the signal.
+#   sigterm-after-close: the window closed with Esc, SIGTERM while the program hands the waiting
+#                  datagrams over after its last loop: the hand-over goes on, then the program
+#                  dies of the signal.
 #   script-sigint: Ctrl+C while a script runs the program (SIGINT to the foreground process
 #                  group): the program ends, and the script stops with it instead of going on.
 set -euo pipefail
@@ -93,6 +96,18 @@ case $scenario in
     ended_from_outside
     kill -"${signal^^}" "$(started)"
     expect_ended "killed by signal $(kill -l "${signal^^}")" $((kHandOverSeconds + 3))
+    expect_all_handed_over
+    ;;
+  sigterm-after-close)
+    start_program QUORVEL_SOCKET_BUFFER_CAP=$kSmallSendBuffer
+    modify_second_device
+    find_window '^提示$' >/dev/null
+    keys_to "$window" Escape
+    wait_until "the main window closed" gone '^KAVRO 搜索工具 v8.3$'
+    broadcast_arrived && fail "no datagram waited: the whole sweep left at once"
+    ended_from_outside
+    kill -TERM "$(started)"
+    expect_ended "killed by signal $(kill -l TERM)" $((kHandOverSeconds + 3))
     expect_all_handed_over
     ;;
   script-sigint)
