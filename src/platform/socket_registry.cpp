@@ -30,9 +30,12 @@ SocketRegistry& SocketRegistry::Instance() {
 
 SocketRegistry::SocketRegistry() : process_(getpid()) {
     // Everything the queues' threads use exists before this handler is registered, so it is
-    // still there when the handler runs.
+    // still there when the handler runs. A program that cannot unwind to its normal end (its
+    // display went away in the middle of a call) leaves through std::quick_exit: the same
+    // hand-over then, and no static object destroyed under threads that still run.
     OutputDebugStringA("");
     std::atexit([] { Instance().FinishAll(); });
+    std::at_quick_exit([] { Instance().FinishAll(); });
 }
 
 void SocketRegistry::Add(int fd) {

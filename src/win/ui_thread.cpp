@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/kernel.h"
 #include "platform/output.h"
@@ -36,6 +37,9 @@ struct Dispatcher {
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<std::shared_ptr<PendingCall>> queue;
+    // Calls the UI thread has started and not finished yet (a call may run a nested loop).
+    std::vector<std::shared_ptr<PendingCall>> underWay;
+    bool abandoned = false;
     Renderer* wakeTarget = nullptr;  // under mutex, for Wake from any thread
     std::atomic<Renderer*> renderer{nullptr};
     std::atomic<std::thread::id> uiThread{};
@@ -78,6 +82,7 @@ void SetRenderer(Renderer* renderer) {
     d.wakeTarget = renderer;
     d.renderer.store(renderer);
     d.uiThread.store(renderer != nullptr ? std::this_thread::get_id() : std::thread::id{});
+    d.abandoned = false;
     detail::ForgetQuit();
     if (renderer == nullptr) {
         // Nobody will run them any more: their callers get false.
@@ -113,7 +118,7 @@ bool InvokeOnUiThread(const std::function<void()>& call) {
         d.changed.notify_all();
     });
     std::unique_lock lock(d.mutex);
-    if (!detail::HasUiThread() || plat::CurrentThreadEnding()) {
+    if (!detail::HasUiThread() || d.abandoned || plat::CurrentThreadEnding()) {
         return false;
     }
     d.queue.push_back(pending);
@@ -151,6 +156,9 @@ void PostToWindow(HWND window, std::function<void()> call) {
     pending->posted = true;
     pending->window = window;
     std::lock_guard lock(d.mutex);
+    if (d.abandoned) {
+        return;
+    }
     d.queue.push_back(std::move(pending));
     WakeLocked(d);
 }
@@ -170,6 +178,9 @@ void RunQueuedCalls() {
             next = d.queue.front();
             d.queue.pop_front();
             next->started = true;
+            if (!next->posted) {
+                d.underWay.push_back(next);
+            }
         }
         if (next->posted) {
             if (detail::Find(next->window) == nullptr) {
@@ -192,10 +203,23 @@ void RunQueuedCalls() {
             error = std::current_exception();
         }
         std::lock_guard lock(d.mutex);
+        std::erase(d.underWay, next);
         next->error = error;
         next->finished = true;
         d.changed.notify_all();
     }
+}
+
+void AbandonUiThread() {
+    Dispatcher& d = TheDispatcher();
+    std::lock_guard lock(d.mutex);
+    d.abandoned = true;
+    // A caller whose call is under way is released too: the UI thread never comes back to it.
+    for (auto& pending : d.underWay) {
+        pending->dropped = true;
+    }
+    d.underWay.clear();
+    DropAllLocked(d);
 }
 
 }  // namespace win

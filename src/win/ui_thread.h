@@ -31,4 +31,10 @@ void PostToWindow(HWND window, std::function<void()> call);
 // The renderer's loop calls this whenever it is woken: runs every queued call in order.
 void RunQueuedCalls();
 
+// For a UI thread that will never go back to its loops or to a call it has started (its display
+// went away under it): every call queued or under way for it is dropped, its caller released
+// with false at once, and calls that come later are dropped at once. Lasts until a renderer is
+// installed anew or uninstalled.
+void AbandonUiThread();
+
 }  // namespace win

@@ -31,11 +31,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/program_driving.sh"
 [[ -n $window_manager ]] || fail "no window manager on the display (with-xvfb --wm openbox)"
 
 readonly kGoneWithinMs=100
-# A kernel whose net.core.wmem_max is 4 KB: the socket layer's kernel sockets (64 at most) then
-# hold about 227 datagrams of 724 bytes, fewer than one request sends over one /24, so datagrams
-# wait in the layer's queue. (At a stock kernel's 212,992 bytes they hold requests over two /24s.)
-readonly kSmallSendBuffer=4096
-readonly kHandOverSeconds=7       # the socket layer's bound for the waiting datagrams
 
 # ---- Frames as the window manager placed them -------------------------------------------------
 
@@ -92,19 +87,7 @@ click_main_window() {
   sleep 0.3
 }
 
-# ---- Waiting datagrams ------------------------------------------------------------------------
-
-# The second device has three interface rows: its modify request is 724 bytes, the largest, and
-# at the small send buffer one sweep holds the buffer for the 3 s of address resolution.
-modify_second_device() {
-  click_line 2
-  click_unit "$window" 405 256 50 24
-  credentials admin secret
-  wait_until "request copies at the devices" at_least recv 2 3
-}
-# The request's directed broadcast leaves after the whole sweep: until it has reached the LAN
-# side, datagrams wait in the socket layer.
-broadcast_arrived() { datagrams recv 2 | grep -q '^198\.51\.100\.255 '; }
+# ---- Closes ----------------------------------------------------------------------------------
 
 watchers=()
 # Starts watching windows, and returns once every watcher has said "watching".

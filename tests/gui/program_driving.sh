@@ -239,12 +239,38 @@ expect_end() {  # [status] [seconds]
   ((status == want)) || fail "the program ended with $status, not $want"
 }
 
+# ---- Waiting datagrams ------------------------------------------------------------------------
+
+# A kernel whose net.core.wmem_max is 4 KB: the socket layer's kernel sockets (64 at most) then
+# hold about 227 datagrams of 724 bytes, fewer than one request sends over one /24, so datagrams
+# wait in the layer's queue. (At a stock kernel's 212,992 bytes they hold requests over two /24s.)
+# shellcheck disable=SC2034  # for the scripts that source this one
+readonly kSmallSendBuffer=4096
+# shellcheck disable=SC2034
+readonly kHandOverSeconds=7 # the socket layer's bound for the waiting datagrams
+
+# The second device has three interface rows: its modify request is 724 bytes, the largest, and
+# at the small send buffer one sweep holds the buffer for the 3 s of address resolution.
+modify_second_device() {
+  click_line 2
+  click_unit "$window" 405 256 50 24
+  credentials admin secret
+  wait_until "request copies at the devices" at_least recv 2 3
+}
+# The request's directed broadcast leaves after the whole sweep: until it has reached the LAN
+# side, datagrams wait in the socket layer.
+broadcast_arrived() { datagrams recv 2 | grep -q '^198\.51\.100\.255 '; }
+
 # ---- The run ------------------------------------------------------------------------------
+
+# What the program is started through, if anything (a command and its arguments).
+launcher=()
 
 # Starts the program (with the environment assignments given) and waits until its start-up
 # search listed the three devices; sets program_pid, window, port, bx, by and session.
 start_program() {  # [NAME=VALUE...]
-  env PATH="$work/bin:$PATH" "$@" "$program" >"$work/program.out" 2>"$work/program.err" &
+  "${launcher[@]}" env PATH="$work/bin:$PATH" "$@" "$program" >"$work/program.out" \
+    2>"$work/program.err" &
   program_pid=$!
   window=$(find_window '^KAVRO 搜索工具 v8.3$')
   # The endpoint logs its port on the debugger output, which is standard error here.

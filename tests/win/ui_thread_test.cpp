@@ -2,10 +2,13 @@
 // while the UI thread sits in a modal loop; delayed by a busy UI thread; dropped, never run,
 // when the caller is ended first.
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/output.h"
+#include "win/end_from_here.h"
 #include "win/headless/probe.h"
 #include "win/ui_thread.h"
 #include "win_test_support.h"
@@ -117,6 +120,60 @@ TEST_F(UiThreadTest, AnExceptionInAPostedCallIsTracedAndTheLoopGoesOn) {
     session.Pump();
     EXPECT_TRUE(later);
     EXPECT_NE(output.Debugger().find("posted failure"), std::string::npos);
+}
+
+// The display went away under a call the UI thread carries out for the worker: the worker is
+// released from its wait, and nothing reaches the UI thread any more.
+TEST_F(UiThreadTest, AnAbandonedUiThreadReleasesEveryCallerAndTakesNoMoreCalls) {
+    std::atomic<int> result{-1};
+    std::atomic<int> later{-1};
+    std::atomic<bool> laterRan{false};
+    WorkerThread worker([&] {
+        result = InvokeOnUiThread([&] {
+            AbandonUiThread();
+            // Under way until its caller has gone on without it (or 5 s have passed).
+            for (int i = 0; i < 5000 && result.load() == -1; ++i) {
+                plat::Sleep(1);
+            }
+        })
+                     ? 1
+                     : 0;
+        later = InvokeOnUiThread([&] { laterRan = true; }) ? 1 : 0;
+        PostToWindow(dialog, [&] { laterRan = true; });
+        SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(-1),
+                     reinterpret_cast<LPARAM>(u"never"));
+    });
+    ASSERT_TRUE(session.PumpUntil([&] { return worker.Finished(); }));
+    session.Pump();
+    EXPECT_EQ(result.load(), 0);
+    EXPECT_EQ(later.load(), 0);
+    EXPECT_FALSE(laterRan.load());
+    EXPECT_TRUE(Lines().empty());
+}
+
+// Ended from inside a call it carries out for the worker, the program releases the worker and
+// exits with the code given, running what was registered for such an end.
+std::atomic<bool> workerReleased{false};
+
+TEST_F(UiThreadTest, EndFromHereReleasesTheWorkerAndExitsThroughTheQuickExitHandlers) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto endInsideAWorkersCall = [&] {
+        WorkerThread* worker = new WorkerThread([] {
+            InvokeOnUiThread([] {
+                std::at_quick_exit([] {
+                    for (int i = 0; i < 5000 && !workerReleased.load(); ++i) {
+                        plat::Sleep(1);
+                    }
+                    std::fputs(workerReleased.load() ? "released; ran at exit" : "held", stderr);
+                });
+                EndFromHere(3);
+            });
+            workerReleased = true;
+            plat::Sleep(60000);
+        });
+        session.PumpUntil([worker] { return worker->Finished(); });
+    };
+    EXPECT_EXIT(endInsideAWorkersCall(), ::testing::ExitedWithCode(3), "released; ran at exit");
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <gtk/gtk.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <map>
+#include <mutex>
 
 #include "win/gtk/control_view.h"
 #include "win/gtk/dialog_font.h"
@@ -11,6 +14,7 @@
 #include "win/gtk/dialog_units.h"
 #include "win/gtk/end_signals.h"
 #include "win/gtk/keyboard_move.h"
+#include "win/gtk/lost_display.h"
 #include "win/gtk/mirror_scope.h"
 #include "win/gtk/top_level_view.h"
 #include "win/gtk/view_registry.h"
@@ -22,9 +26,20 @@ namespace {
 
 class GtkRenderer final : public Renderer {
   public:
-    ~GtkRenderer() override { windows_.clear(); }
+    ~GtkRenderer() override {
+        if (DisplayLost()) {
+            LeaveViews();
+        }
+        windows_.clear();
+    }
 
     void WindowChanged(HWND window, Change change) override {
+        if (DisplayLost()) {
+            if (change == Change::Destroyed) {
+                LeaveView(window);
+            }
+            return;
+        }
         const Window* model = FindWindow(window);
         if (change == Change::Destroyed) {
             Forget(window, model);
@@ -54,15 +69,30 @@ class GtkRenderer final : public Renderer {
             if (done()) {
                 break;
             }
-            g_main_context_iteration(nullptr, TRUE);
+            if (DisplayLost()) {
+                WaitForWake();  // GDK's sources would read from the dead connection
+            } else {
+                g_main_context_iteration(nullptr, TRUE);
+            }
         }
     }
 
-    // Thread-safe: a loop blocked in g_main_context_iteration returns, and one that is not
-    // blocked yet does not block on its next iteration.
-    void Wake() override { g_main_context_wakeup(nullptr); }
+    // Thread-safe: a loop blocked in g_main_context_iteration (or, once the display has gone,
+    // in WaitForWake) returns, and one that is not blocked yet does not block on its next
+    // iteration.
+    void Wake() override {
+        {
+            std::lock_guard lock(wakeMutex_);
+            woken_ = true;
+        }
+        wakeChanged_.notify_all();
+        g_main_context_wakeup(nullptr);
+    }
 
     void MoveWithKeyboard(HWND topLevel) override {
+        if (DisplayLost()) {
+            return;
+        }
         if (TopLevelView* view = FindTopLevelView(topLevel)) {
             BeginKeyboardMove(view->Gtk());
         }
@@ -97,7 +127,34 @@ class GtkRenderer final : public Renderer {
         }
     }
 
+    // Once the display has gone, a window's view is left as it is, never destroyed: taking its
+    // widgets down would speak to the dead connection.
+    void LeaveView(HWND window) {
+        const auto found = windows_.find(window);
+        if (found != windows_.end()) {
+            [[maybe_unused]] TopLevelView* left = found->second.release();
+            windows_.erase(found);
+        }
+    }
+    void LeaveViews() {
+        for (auto& [window, view] : windows_) {
+            [[maybe_unused]] TopLevelView* left = view.release();
+        }
+    }
+
+    // The loop once GDK may run no more: calls from other threads still wake it (Wake), and a
+    // loop whose end depends on nothing they do looks again now and then.
+    void WaitForWake() {
+        std::unique_lock lock(wakeMutex_);
+        wakeChanged_.wait_for(lock, kLostDisplayPoll, [this] { return woken_; });
+        woken_ = false;
+    }
+    static constexpr std::chrono::milliseconds kLostDisplayPoll{50};
+
     std::map<HWND, std::unique_ptr<TopLevelView>> windows_;
+    std::mutex wakeMutex_;
+    std::condition_variable wakeChanged_;
+    bool woken_ = false;
     EndSignals endSignals_;
 };
 
@@ -110,6 +167,7 @@ std::unique_ptr<Renderer> CreateRenderer(int& argc, char**& argv) {
         return nullptr;
     }
     InstallDialogStyle();
+    EndOnLostDisplay();
     return std::make_unique<GtkRenderer>();
 }
 
