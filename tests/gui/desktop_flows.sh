@@ -11,6 +11,10 @@
 #                 Shift+F10 with the focus in an edit and on the Menu key, and its Move lets the
 #                 window manager move the window with the arrow keys. The desktop entry names
 #                 the window's class. Esc ends the program.
+#   keyboard:     under any window manager (IceWM gives the keyboard to a disabled owner that is
+#                 clicked): after a click on the main window the credential dialog is the active
+#                 window again, text typed then lands in its edits and reaches the modify
+#                 request, and Esc closes it without reaching the main window.
 #   close-escape, close-alt-f4, close-menu: a 724-byte modify request on a kernel that grants
 #                 each socket a small send buffer (QUORVEL_SOCKET_BUFFER_CAP) leaves datagrams
 #                 waiting in the socket layer; Esc, Alt+F4 (the window manager's close) or the system menu's
@@ -226,6 +230,38 @@ case $scenario in
     ((after_x > before_x)) || fail "Move did not move the about box ($before_x -> $after_x)"
     keys_to "$about" Escape
     wait_until "about box closed" gone '^关于 TOOL$'
+    keys_to "$window" Escape
+    expect_end
+    ;;
+  keyboard)
+    start_program
+    click_line 1
+    click_unit "$window" 405 256 50 24
+    dialog=$(find_window '^请输入设备的用户名和密码$')
+    focus_window "$dialog"
+    click_unit "$dialog" 65 39 81 14
+    click_main_window
+    wait_until "the dialog active again after the click" active_is "$dialog"
+    shot after-click
+    xdotool type --delay 30 admin
+    xdotool key Tab
+    xdotool type --delay 30 secret
+    xdotool key Return
+    wait_until "the modify request" at_least recv 2 5
+    datagrams recv 2 | grep -q "$(text admin 20)$(text secret 20)" ||
+      fail "the request does not carry what was typed after the click"
+    dismiss '^提示$'
+
+    # Esc after a click on the main window ends the dialog, not the main window (and with it the
+    # program).
+    click_unit "$window" 405 256 50 24
+    dialog=$(find_window '^请输入设备的用户名和密码$')
+    click_main_window
+    xdotool key Escape
+    wait_until "credential dialog closed by Esc" gone '^请输入设备的用户名和密码$'
+    sleep 0.3
+    kill -0 "$program_pid" 2>/dev/null || fail "Esc reached the main window: the program ended"
+    shown '^KAVRO 搜索工具 v8.3$' || fail "the main window went with the dialog"
     keys_to "$window" Escape
     expect_end
     ;;

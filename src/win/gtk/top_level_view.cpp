@@ -2,6 +2,7 @@
 
 #include "win/gtk/control_factory.h"
 #include "win/gtk/dialog_font.h"
+#include "win/gtk/holder_input.h"
 #include "win/gtk/icon_pixbuf.h"
 #include "win/gtk/key_routing.h"
 #include "win/gtk/label_text.h"
@@ -64,6 +65,8 @@ TopLevelView::TopLevelView(HWND handle, const Window& model)
 
     signals_.Connect(window_, "delete-event", Callback(&TopLevelView::OnDelete), this);
     signals_.Connect(window_, "key-press-event", Callback(&TopLevelView::OnKeyPress), this);
+    signals_.Connect(window_, "key-release-event", Callback(&TopLevelView::OnKeyRelease), this);
+    signals_.Connect(window_, "focus-in-event", Callback(&TopLevelView::OnFocusIn), this);
     signals_.Connect(window_, "button-press-event", Callback(&TopLevelView::OnButtonPress), this);
     signals_.Connect(window_, "window-state-event", Callback(&TopLevelView::OnWindowState), this);
     signals_.Connect(window_, "set-focus", Callback(&TopLevelView::OnSetFocus), this, true);
@@ -272,7 +275,9 @@ gboolean TopLevelView::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self)
         return FALSE;
     }
     if (!model->Enabled()) {
-        return TRUE;  // no key reaches a disabled window's controls either
+        // No key reaches a disabled window's controls: it goes to the window that holds it.
+        PassKeyToHolder(handle, event);
+        return TRUE;
     }
     const Window* focus = FindWindow(model->Focus());
     const bool focusOnButton = focus != nullptr && focus->Class() == WindowClass::Button &&
@@ -292,6 +297,25 @@ gboolean TopLevelView::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self)
     const input::Key key = route->key;
     DeliverToModel([&] { input::PressKey(handle, key); });
     return TRUE;
+}
+
+gboolean TopLevelView::OnKeyRelease(GtkWidget*, GdkEventKey* event, gpointer self) {
+    const HWND handle = static_cast<TopLevelView*>(self)->Handle();
+    const Window* model = FindWindow(handle);
+    if (model == nullptr || model->Enabled()) {
+        return FALSE;
+    }
+    PassKeyToHolder(handle, event);
+    return TRUE;
+}
+
+gboolean TopLevelView::OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer self) {
+    const HWND handle = static_cast<TopLevelView*>(self)->Handle();
+    const Window* model = FindWindow(handle);
+    if (model != nullptr && !model->Enabled()) {
+        BringHolderForward(handle);
+    }
+    return FALSE;
 }
 
 gboolean TopLevelView::OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer self) {

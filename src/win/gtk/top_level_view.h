@@ -48,6 +48,8 @@ class TopLevelView {
 
     static gboolean OnDelete(GtkWidget* window, GdkEvent* event, gpointer self);
     static gboolean OnKeyPress(GtkWidget* window, GdkEventKey* event, gpointer self);
+    static gboolean OnKeyRelease(GtkWidget* window, GdkEventKey* event, gpointer self);
+    static gboolean OnFocusIn(GtkWidget* window, GdkEventFocus* event, gpointer self);
     static gboolean OnButtonPress(GtkWidget* window, GdkEventButton* event, gpointer self);
     static gboolean OnWindowState(GtkWidget* window, GdkEventWindowState* event, gpointer self);
     static void OnSetFocus(GtkWindow* window, GtkWidget* widget, gpointer self);
