@@ -15,6 +15,9 @@
 #                 clicked): after a click on the main window the credential dialog is the active
 #                 window again, text typed then lands in its edits and reaches the modify
 #                 request, and Esc closes it without reaching the main window.
+#   move:         under any window manager (fluxbox announces a keyboard move that does nothing):
+#                 the system menu's Move moves the main window and the about box with the arrow
+#                 keys, 8 pixels a key; Enter leaves the window there, Esc puts it back.
 #   close-escape, close-alt-f4, close-menu: a 724-byte modify request on a kernel that grants
 #                 each socket a small send buffer (QUORVEL_SOCKET_BUFFER_CAP) leaves datagrams
 #                 waiting in the socket layer; Esc, Alt+F4 (the window manager's close) or the system menu's
@@ -94,6 +97,29 @@ active_is() { [[ $(xdotool getactivewindow) == "$1" ]]; }
 click_main_window() {
   click_line 2
   sleep 0.3
+}
+
+# ---- The keyboard move ------------------------------------------------------------------------
+
+position_of() {  # window -> "x y" of its client area on the screen
+  local geometry
+  geometry=$(xdotool getwindowgeometry --shell "$1")
+  echo "$(sed -n 's/^X=//p' <<<"$geometry") $(sed -n 's/^Y=//p' <<<"$geometry")"
+}
+# The window is at "x y" within 5 s (the window manager carries out the move).
+at_position() { [[ $(position_of "$1") == "$2" ]]; }
+# Move from the system menu on Shift+F10, then the keys; the window ends `dx` `dy` from where it
+# was.
+keyboard_move() {  # window, what, dx, dy, keys...
+  local moved=$1 what=$2 dx=$3 dy=$4 x y
+  shift 4
+  read -r x y <<<"$(position_of "$moved")"
+  pop_up_menu keys_to "$moved" shift+F10
+  xdotool key m
+  sleep 0.3
+  xdotool key --delay 50 "$@"
+  wait_until "$what at $((x + dx)) $((y + dy)) (from $x $y)" at_position "$moved" \
+    "$((x + dx)) $((y + dy))"
 }
 
 # ---- Waiting datagrams ------------------------------------------------------------------------
@@ -219,7 +245,7 @@ case $scenario in
     expect_modal_dialog "$about" "the about box"
     about_frame=$(frame_of "$about")
     expect_centred "$about_frame" "$(frame_of "$window")" "the about box"
-    # Its system menu's Move: the window manager moves it with the arrow keys.
+    # Its system menu's Move: the arrow keys move it.
     pop_up_menu keys_to "$about" shift+F10
     xdotool key m
     sleep 0.3
@@ -262,6 +288,21 @@ case $scenario in
     sleep 0.3
     kill -0 "$program_pid" 2>/dev/null || fail "Esc reached the main window: the program ended"
     shown '^KAVRO 搜索工具 v8.3$' || fail "the main window went with the dialog"
+    keys_to "$window" Escape
+    expect_end
+    ;;
+  move)
+    start_program
+    keyboard_move "$window" "the main window" 24 8 Right Right Right Down Return
+    keyboard_move "$window" "the main window put back" 0 0 Left Up Up Escape
+    # Keys after the move are the window's again: the Menu key opens the system menu, "a" the
+    # about box.
+    pop_up_menu keys_to "$window" Menu
+    xdotool key a
+    about=$(find_window '^关于 TOOL$')
+    keyboard_move "$about" "the about box" -16 16 Left Down Left Down Return
+    keys_to "$about" Escape
+    wait_until "about box closed" gone '^关于 TOOL$'
     keys_to "$window" Escape
     expect_end
     ;;

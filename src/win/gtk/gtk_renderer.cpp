@@ -10,7 +10,6 @@
 #include "win/gtk/dialog_style.h"
 #include "win/gtk/dialog_units.h"
 #include "win/gtk/end_signals.h"
-#include "win/gtk/keyboard_move.h"
 #include "win/gtk/mirror_scope.h"
 #include "win/gtk/top_level_view.h"
 #include "win/gtk/view_registry.h"
@@ -64,7 +63,7 @@ class GtkRenderer final : public Renderer {
 
     void MoveWithKeyboard(HWND topLevel) override {
         if (TopLevelView* view = FindTopLevelView(topLevel)) {
-            BeginKeyboardMove(view->Gtk());
+            view->BeginKeyboardMove();
         }
     }
 

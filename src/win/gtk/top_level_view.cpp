@@ -67,6 +67,7 @@ TopLevelView::TopLevelView(HWND handle, const Window& model)
     signals_.Connect(window_, "key-press-event", Callback(&TopLevelView::OnKeyPress), this);
     signals_.Connect(window_, "key-release-event", Callback(&TopLevelView::OnKeyRelease), this);
     signals_.Connect(window_, "focus-in-event", Callback(&TopLevelView::OnFocusIn), this);
+    signals_.Connect(window_, "focus-out-event", Callback(&TopLevelView::OnFocusOut), this);
     signals_.Connect(window_, "button-press-event", Callback(&TopLevelView::OnButtonPress), this);
     signals_.Connect(window_, "window-state-event", Callback(&TopLevelView::OnWindowState), this);
     signals_.Connect(window_, "set-focus", Callback(&TopLevelView::OnSetFocus), this, true);
@@ -274,6 +275,10 @@ gboolean TopLevelView::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self)
     if (model == nullptr) {
         return FALSE;
     }
+    if (view->keyboardMove_.Active()) {
+        view->keyboardMove_.OnKey(event);
+        return TRUE;
+    }
     if (!model->Enabled()) {
         // No key reaches a disabled window's controls: it goes to the window that holds it.
         PassKeyToHolder(handle, event);
@@ -318,8 +323,14 @@ gboolean TopLevelView::OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer self) {
     return FALSE;
 }
 
+gboolean TopLevelView::OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer self) {
+    static_cast<TopLevelView*>(self)->keyboardMove_.End();
+    return FALSE;
+}
+
 gboolean TopLevelView::OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer self) {
     auto* view = static_cast<TopLevelView*>(self);
+    view->keyboardMove_.End();
     if (event->type != GDK_BUTTON_PRESS || event->button != GDK_BUTTON_SECONDARY) {
         return FALSE;
     }
