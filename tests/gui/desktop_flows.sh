@@ -272,6 +272,7 @@ case $scenario in
     xdotool type --delay 30 admin
     xdotool key Tab
     xdotool type --delay 30 secret
+    shot typed
     xdotool key Return
     wait_until "the modify request" at_least recv 2 5
     datagrams recv 2 | grep -q "$(text admin 20)$(text secret 20)" ||
