@@ -15,8 +15,9 @@
 #                 clicked): after a click on the main window the credential dialog is the active
 #                 window again, text typed then lands in its edits and reaches the modify
 #                 request, and Esc closes it without reaching the main window.
-#   move:         under any window manager (fluxbox announces a keyboard move that does nothing):
-#                 the system menu's Move moves the main window and the about box with the arrow
+#   move:         under any window manager (fluxbox announces a keyboard move that does nothing
+#                 and tells a window's frame only once it is shown): the main window opens
+#                 centred on the work area; the system menu's Move moves the main window and the about box with the arrow
 #                 keys, 8 pixels a key; Enter leaves the window there, Esc puts it back.
 #   close-escape, close-alt-f4, close-menu: a 724-byte modify request on a kernel that grants
 #                 each socket a small send buffer (QUORVEL_SOCKET_BUFFER_CAP) leaves datagrams
@@ -63,13 +64,13 @@ doubled_centre() {  # x y width height
   echo "$((2 * $1 + $3)) $((2 * $2 + $4))"
 }
 # The centres of two boxes agree to a pixel (the halves of an odd size are rounded).
-expect_centred() {  # "x y w h" of the box, "x y w h" of what it centres on, what
-  local x2 y2 on_x2 on_y2
+expect_centred() {  # "x y w h" of the box, "x y w h" of what it centres on, what, [pixels]
+  local x2 y2 on_x2 on_y2 off=$((2 * ${4:-1}))
   # shellcheck disable=SC2086
   read -r x2 y2 <<<"$(doubled_centre $1)"
   # shellcheck disable=SC2086
   read -r on_x2 on_y2 <<<"$(doubled_centre $2)"
-  (((x2 - on_x2) ** 2 <= 4 && (y2 - on_y2) ** 2 <= 4)) ||
+  (((x2 - on_x2) ** 2 <= off ** 2 && (y2 - on_y2) ** 2 <= off ** 2)) ||
     fail "$3 at $1 is not centred on $2"
 }
 work_area() {  # the first desktop's work area: "x y width height"
@@ -294,6 +295,9 @@ case $scenario in
     ;;
   move)
     start_program
+    # Centred on the work area also where the window manager tells the frame only once the
+    # window is shown (fluxbox; its _NET_FRAME_EXTENTS are a pixel or two off its frame).
+    expect_centred "$(frame_of "$window")" "$(work_area)" "the main window" 3
     keyboard_move "$window" "the main window" 24 8 Right Right Right Down Return
     keyboard_move "$window" "the main window put back" 0 0 Left Up Up Escape
     # Keys after the move are the window's again: the Menu key opens the system menu, "a" the

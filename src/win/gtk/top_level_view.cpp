@@ -68,6 +68,7 @@ TopLevelView::TopLevelView(HWND handle, const Window& model)
     signals_.Connect(window_, "key-release-event", Callback(&TopLevelView::OnKeyRelease), this);
     signals_.Connect(window_, "focus-in-event", Callback(&TopLevelView::OnFocusIn), this);
     signals_.Connect(window_, "focus-out-event", Callback(&TopLevelView::OnFocusOut), this);
+    signals_.Connect(window_, "map-event", Callback(&TopLevelView::OnMap), this);
     signals_.Connect(window_, "button-press-event", Callback(&TopLevelView::OnButtonPress), this);
     signals_.Connect(window_, "window-state-event", Callback(&TopLevelView::OnWindowState), this);
     signals_.Connect(window_, "set-focus", Callback(&TopLevelView::OnSetFocus), this, true);
@@ -210,7 +211,7 @@ void TopLevelView::Place(const Window& model) {
         request.ownerShown =
             ownerModel != nullptr && ownerModel->Visible() && !ownerModel->Iconic();
     }
-    PlaceOnScreen(Gtk(), request);
+    frameGuessed_ = !PlaceOnScreen(Gtk(), request);
 }
 
 void TopLevelView::MirrorFocus() {
@@ -319,6 +320,19 @@ gboolean TopLevelView::OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer self) {
     const Window* model = FindWindow(handle);
     if (model != nullptr && !model->Enabled()) {
         BringHolderForward(handle);
+    }
+    return FALSE;
+}
+
+gboolean TopLevelView::OnMap(GtkWidget*, GdkEvent*, gpointer self) {
+    auto* view = static_cast<TopLevelView*>(self);
+    if (!view->frameGuessed_) {
+        return FALSE;
+    }
+    view->frameGuessed_ = false;
+    if (const Window* model = FindWindow(view->Handle())) {
+        view->placed_ = false;
+        view->Place(*model);
     }
     return FALSE;
 }

@@ -55,6 +55,7 @@ class TopLevelView {
     static gboolean OnKeyRelease(GtkWidget* window, GdkEventKey* event, gpointer self);
     static gboolean OnFocusIn(GtkWidget* window, GdkEventFocus* event, gpointer self);
     static gboolean OnFocusOut(GtkWidget* window, GdkEventFocus* event, gpointer self);
+    static gboolean OnMap(GtkWidget* window, GdkEvent* event, gpointer self);
     static gboolean OnButtonPress(GtkWidget* window, GdkEventButton* event, gpointer self);
     static gboolean OnWindowState(GtkWidget* window, GdkEventWindowState* event, gpointer self);
     static void OnSetFocus(GtkWindow* window, GtkWidget* widget, gpointer self);
@@ -72,6 +73,7 @@ class TopLevelView {
     KeyboardMove keyboardMove_;
     SignalConnections signals_;
     bool placed_ = false;
+    bool frameGuessed_ = false;  // placed again once shown, with the frame it got
 };
 
 }  // namespace win::gtk
