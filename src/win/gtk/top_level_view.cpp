@@ -143,6 +143,8 @@ void TopLevelView::Apply(const Window& model, Change change) {
             if (model.Enabled()) {
                 MirrorDefaultButton();
                 MirrorFocus();
+            } else {
+                keyboardMove_.End();  // the keys go to the window that disables it
             }
             break;
         case Change::Visible:
