@@ -275,6 +275,7 @@ case $scenario in
     xdotool type --delay 30 secret
     shot typed
     xdotool key Return
+    wait_until "credential dialog closed by Return" gone '^请输入设备的用户名和密码$'
     wait_until "the modify request" at_least recv 2 5
     datagrams recv 2 | grep -q "$(text admin 20)$(text secret 20)" ||
       fail "the request does not carry what was typed after the click"
