@@ -15,9 +15,13 @@ constexpr int kButtonWidth = 50;
 constexpr int kButtonHeight = 14;
 constexpr int kButtonGap = 6;
 constexpr int kMinTextWidth = 60;
-// Beside its caption a title bar holds the window's icon and up to three buttons (a window
-// manager may show minimise and maximise, greyed or not, even where the box has none).
-constexpr int kTitleBarExtras = 60;
+// The caption's Latin letters are drawn in a bold title font: wider than the dialog font's.
+constexpr int kNarrowTitleCharWidth = 5;
+// One side of a title bar: the window's icon, or up to three buttons (a window manager may show
+// minimise and maximise, greyed or not, even where the box has none), with their gaps. Some
+// window managers (openbox) centre the caption on the whole bar, so it needs the wider side's
+// room on both sides.
+constexpr int kTitleBarSide = 34;
 constexpr char16_t kFirstWideChar = 0x2E80;
 
 constexpr DWORD kBoxStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
@@ -29,7 +33,7 @@ struct TextSize {
     int lines = 1;
 };
 
-TextSize Measure(const std::u16string& text) {
+TextSize Measure(const std::u16string& text, int narrowCharWidth = kNarrowCharWidth) {
     TextSize size;
     int lineWidth = 0;
     for (char16_t ch : text) {
@@ -38,7 +42,7 @@ TextSize Measure(const std::u16string& text) {
             lineWidth = 0;
             continue;
         }
-        lineWidth += ch >= kFirstWideChar ? kWideCharWidth : kNarrowCharWidth;
+        lineWidth += ch >= kFirstWideChar ? kWideCharWidth : narrowCharWidth;
         size.width = std::max(size.width, lineWidth);
     }
     return size;
@@ -61,7 +65,7 @@ DialogTemplate MessageBoxTemplate(const std::u16string& text, const std::u16stri
     const int buttonsWidth = buttonCount * kButtonWidth + (buttonCount - 1) * kButtonGap;
     const int textWidth = std::max(textSize.width, kMinTextWidth);
     // As on Windows, the box is wide enough for its caption too.
-    const int captionWidth = Measure(caption).width + kTitleBarExtras;
+    const int captionWidth = Measure(caption, kNarrowTitleCharWidth).width + 2 * kTitleBarSide;
     const int width = std::max(std::max(textWidth, buttonsWidth) + 2 * kMargin, captionWidth);
     const int textHeight = textSize.lines * kLineHeight;
     const int buttonsTop = kMargin + textHeight + kMargin;

@@ -11,6 +11,14 @@
 #                 Shift+F10 with the focus in an edit and on the Menu key, and its Move lets the
 #                 window manager move the window with the arrow keys. The desktop entry names
 #                 the window's class. Esc ends the program.
+#   keyboard:     under any window manager (IceWM gives the keyboard to a disabled owner that is
+#                 clicked): after a click on the main window the credential dialog is the active
+#                 window again, text typed then lands in its edits and reaches the modify
+#                 request, and Esc closes it without reaching the main window.
+#   move:         under any window manager (fluxbox announces a keyboard move that does nothing
+#                 and tells a window's frame only once it is shown): the main window opens
+#                 centred on the work area; the system menu's Move moves the main window and the about box with the arrow
+#                 keys, 8 pixels a key; Enter leaves the window there, Esc puts it back.
 #   close-escape, close-alt-f4, close-menu: a 724-byte modify request on a kernel that grants
 #                 each socket a small send buffer (QUORVEL_SOCKET_BUFFER_CAP) leaves datagrams
 #                 waiting in the socket layer; Esc, Alt+F4 (the window manager's close) or the system menu's
@@ -51,13 +59,13 @@ doubled_centre() {  # x y width height
   echo "$((2 * $1 + $3)) $((2 * $2 + $4))"
 }
 # The centres of two boxes agree to a pixel (the halves of an odd size are rounded).
-expect_centred() {  # "x y w h" of the box, "x y w h" of what it centres on, what
-  local x2 y2 on_x2 on_y2
+expect_centred() {  # "x y w h" of the box, "x y w h" of what it centres on, what, [pixels]
+  local x2 y2 on_x2 on_y2 off=$((2 * ${4:-1}))
   # shellcheck disable=SC2086
   read -r x2 y2 <<<"$(doubled_centre $1)"
   # shellcheck disable=SC2086
   read -r on_x2 on_y2 <<<"$(doubled_centre $2)"
-  (((x2 - on_x2) ** 2 <= 4 && (y2 - on_y2) ** 2 <= 4)) ||
+  (((x2 - on_x2) ** 2 <= off ** 2 && (y2 - on_y2) ** 2 <= off ** 2)) ||
     fail "$3 at $1 is not centred on $2"
 }
 work_area() {  # the first desktop's work area: "x y width height"
@@ -85,6 +93,29 @@ active_is() { [[ $(xdotool getactivewindow) == "$1" ]]; }
 click_main_window() {
   click_line 2
   sleep 0.3
+}
+
+# ---- The keyboard move ------------------------------------------------------------------------
+
+position_of() {  # window -> "x y" of its client area on the screen
+  local geometry
+  geometry=$(xdotool getwindowgeometry --shell "$1")
+  echo "$(sed -n 's/^X=//p' <<<"$geometry") $(sed -n 's/^Y=//p' <<<"$geometry")"
+}
+# The window is at "x y" within 5 s (the window manager carries out the move).
+at_position() { [[ $(position_of "$1") == "$2" ]]; }
+# Move from the system menu on Shift+F10, then the keys; the window ends `dx` `dy` from where it
+# was.
+keyboard_move() {  # window, what, dx, dy, keys...
+  local moved=$1 what=$2 dx=$3 dy=$4 x y
+  shift 4
+  read -r x y <<<"$(position_of "$moved")"
+  pop_up_menu keys_to "$moved" shift+F10
+  xdotool key m
+  sleep 0.3
+  xdotool key --delay 50 "$@"
+  wait_until "$what at $((x + dx)) $((y + dy)) (from $x $y)" at_position "$moved" \
+    "$((x + dx)) $((y + dy))"
 }
 
 # ---- Closes ----------------------------------------------------------------------------------
@@ -198,7 +229,7 @@ case $scenario in
     expect_modal_dialog "$about" "the about box"
     about_frame=$(frame_of "$about")
     expect_centred "$about_frame" "$(frame_of "$window")" "the about box"
-    # Its system menu's Move: the window manager moves it with the arrow keys.
+    # Its system menu's Move: the arrow keys move it.
     pop_up_menu keys_to "$about" shift+F10
     xdotool key m
     sleep 0.3
@@ -207,6 +238,58 @@ case $scenario in
     read -r before_x _ <<<"$about_frame"
     read -r after_x _ <<<"$(frame_of "$about")"
     ((after_x > before_x)) || fail "Move did not move the about box ($before_x -> $after_x)"
+    keys_to "$about" Escape
+    wait_until "about box closed" gone '^关于 TOOL$'
+    keys_to "$window" Escape
+    expect_end
+    ;;
+  keyboard)
+    start_program
+    click_line 1
+    click_unit "$window" 405 256 50 24
+    dialog=$(find_window '^请输入设备的用户名和密码$')
+    focus_window "$dialog"
+    click_unit "$dialog" 65 39 81 14
+    click_main_window
+    wait_until "the dialog active again after the click" active_is "$dialog"
+    shot after-click
+    xdotool type --delay 30 admin
+    xdotool key Tab
+    xdotool type --delay 30 secret
+    shot typed
+    xdotool key Return
+    wait_until "credential dialog closed by Return" gone '^请输入设备的用户名和密码$'
+    wait_until "the modify request" at_least recv 2 5
+    datagrams recv 2 | grep -q "$(text admin 20)$(text secret 20)" ||
+      fail "the request does not carry what was typed after the click"
+    dismiss '^提示$'
+
+    # Esc after a click on the main window ends the dialog, not the main window (and with it the
+    # program).
+    click_unit "$window" 405 256 50 24
+    dialog=$(find_window '^请输入设备的用户名和密码$')
+    click_main_window
+    xdotool key Escape
+    wait_until "credential dialog closed by Esc" gone '^请输入设备的用户名和密码$'
+    sleep 0.3
+    kill -0 "$program_pid" 2>/dev/null || fail "Esc reached the main window: the program ended"
+    shown '^KAVRO 搜索工具 v8.3$' || fail "the main window went with the dialog"
+    keys_to "$window" Escape
+    expect_end
+    ;;
+  move)
+    start_program
+    # Centred on the work area also where the window manager tells the frame only once the
+    # window is shown (fluxbox; its _NET_FRAME_EXTENTS are a pixel or two off its frame).
+    expect_centred "$(frame_of "$window")" "$(work_area)" "the main window" 3
+    keyboard_move "$window" "the main window" 24 8 Right Right Right Down Return
+    keyboard_move "$window" "the main window put back" 0 0 Left Up Up Escape
+    # Keys after the move are the window's again: the Menu key opens the system menu, "a" the
+    # about box.
+    pop_up_menu keys_to "$window" Menu
+    xdotool key a
+    about=$(find_window '^关于 TOOL$')
+    keyboard_move "$about" "the about box" -16 16 Left Down Left Down Return
     keys_to "$about" Escape
     wait_until "about box closed" gone '^关于 TOOL$'
     keys_to "$window" Escape

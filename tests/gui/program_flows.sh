@@ -18,8 +18,9 @@
 #   keys:     window sizes from the font's base units; Enter at start searches again ("搜索" has
 #             the focus); Tab and Down select a line; Shift+Tab to "修改" and Enter open the
 #             credential dialog, whose focus is on "确定"; the system menu on Alt+Space and on a
-#             right click opens the about box by its mnemonic; the box is modal and closes with
-#             Alt+F4 and with its close box. Enter on the list ends the program, opening nothing.
+#             right click opens the about box by its mnemonic; the box is modal (Enter given to
+#             the main window meanwhile closes the box) and closes with Alt+F4 and with its
+#             close box. Enter on the list ends the program, opening nothing.
 #   typed-id: "重启" with no line selected: the yes/no box is modal and ignores Esc; "是" opens
 #             the device-ID dialog with the focus on "确定"; empty fields give the boxes without
 #             caption; the typed ID reaches the second device, whose result box has no owner and
@@ -128,9 +129,14 @@ case $scenario in
     about=$(find_window '^关于 TOOL$')
     expect_size "$about" 170 62 "the about box"
     shot about
-    # The main window takes no key while the about box is open.
+    # A key given to the main window while the about box is open goes to the about box: Enter
+    # closes it and starts no search.
     keys_to "$window" Return
+    wait_until "about box closed by Enter at the main window" gone '^关于 TOOL$'
     still_searches 2 "Enter in the main window under the about box"
+    pop_up_menu keys_to "$window" alt+space
+    xdotool key a
+    about=$(find_window '^关于 TOOL$')
     keys_to "$about" alt+F4
     wait_until "about box closed" gone '^关于 TOOL$'
     # A right click on the dialog's ground, between the list and the frame, opens it too.

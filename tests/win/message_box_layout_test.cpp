@@ -10,17 +10,32 @@ int BoxWidth(const std::u16string& text, const std::u16string& caption) {
     return MessageBoxTemplate(text, caption, MB_OK).cx;
 }
 
-// Dialog units: a wide (CJK) character of the caption font is about 8; beside it the title bar
-// holds the window's icon and three buttons of about 14 each with their gaps (24 pixels at 7
-// pixels per 4 units; a 140-pixel box showed its 4-character caption cut to one character).
+// Dialog units (7 pixels per 4): a wide (CJK) character of the title font is about 8, a Latin
+// letter of its bold face about 5. One side of the title bar holds the window's icon or three
+// buttons of about 16 pixels with their gaps (58 pixels); openbox centres the caption on the
+// whole bar, so it needs that room on both sides (a 154-pixel box showed "quorvel" as "qu…vel",
+// a 140-pixel one its 4-character caption cut to one character).
 constexpr int kWideChar = 8;
-constexpr int kTitleBarButtons = 4 * 14;
+constexpr int kLatinChar = 5;
+constexpr int kTitleBarSide = 33;
 
-TEST(MessageBoxLayout, TheBoxIsWideEnoughForItsCaptionBesideTheTitleBarButtons) {
-    // Each caption of a result box, with the device's short text under it.
-    for (const std::u16string caption : {u"修改失败", u"用戶名或密码错误", u"提示"}) {
-        EXPECT_GE(BoxWidth(u"OK", caption),
-                  static_cast<int>(caption.size()) * kWideChar + kTitleBarButtons)
+int CaptionWidth(const std::u16string& caption) {
+    int width = 0;
+    for (char16_t ch : caption) {
+        width += ch < 0x80 ? kLatinChar : kWideChar;
+    }
+    return width;
+}
+
+TEST(MessageBoxLayout, TheBoxIsWideEnoughForItsCaptionCentredBetweenTheTitleBarButtons) {
+    // Each caption of a result box with the device's short text under it, and the program's
+    // name, which boxes without a caption of their own carry over their shortest text.
+    const std::u16string captions[][2] = {
+        {u"修改失败", u"OK"}, {u"用戶名或密码错误", u"OK"},    {u"提示", u"OK"},
+        {u"温馨提示", u"OK"}, {u"quorvel", u"设备ID不能为空"}, {u"quorvel", u"请先选择设备"},
+    };
+    for (const auto& [caption, text] : captions) {
+        EXPECT_GE(BoxWidth(text, caption), CaptionWidth(caption) + 2 * kTitleBarSide)
             << "caption of " << caption.size() << " characters";
     }
 }

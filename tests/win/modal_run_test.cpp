@@ -5,6 +5,7 @@
 #include "win/headless/probe.h"
 #include "win/input.h"
 #include "win/message_box.h"
+#include "win/modal_holder.h"
 #include "win/quit.h"
 #include "win_test_support.h"
 
@@ -42,6 +43,66 @@ TEST_F(SessionTest, AModalRunDisablesItsOwnerAndReturnsTheEndCode) {
     EXPECT_FALSE(IsWindow(seen));
     EXPECT_TRUE(IsWindowEnabled(owner));
     EXPECT_EQ(recorder.commands, (std::vector<Command>{{kDefaultPushId, BN_CLICKED}}));
+}
+
+// The input a window manager gives a disabled owner goes to the window that holds it: down a
+// chain of modal windows to the enabled one, the latest where two hold the same owner.
+TEST_F(SessionTest, TheInputOfADisabledOwnerGoesToTheEnabledWindowThatHoldsIt) {
+    Recorder mainRecorder;
+    mainRecorder.endOnOkCancel = false;
+    const HWND main =
+        CreateDialogIndirectParamW(TestDialog(u"主窗口"), nullptr, mainRecorder.Procedure());
+    HWND dialog = nullptr;
+    std::vector<HWND> seenWithBox;
+    auto procedure = [&](HWND d, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_COMMAND && LOWORD(w) == kPushId) {
+            MessageBoxW(d, u"设备ID不能为空", nullptr, MB_OK);
+            return 0;
+        }
+        if (m == WM_COMMAND && LOWORD(w) == IDCANCEL) {
+            EndDialog(d, IDCANCEL);
+        }
+        return DefDlgProcW(d, m, w, l);
+    };
+    EXPECT_EQ(ModalHolderOf(main), main) << "an enabled window takes its own input";
+    session.ExpectDialog(u"子窗口")
+        .Run([&](HWND d) {
+            dialog = d;
+            EXPECT_EQ(ModalHolderOf(main), d);
+            EXPECT_EQ(ModalHolderOf(d), d);
+        })
+        .Click(kPushId)
+        .Run([&](HWND d) {
+            // A modeless dialog of the same owner opened later holds nothing.
+            Recorder modeless;
+            modeless.endOnOkCancel = false;
+            const HWND other =
+                CreateDialogIndirectParamW(TestDialog(u"无模式"), main, modeless.Procedure());
+            EXPECT_EQ(ModalHolderOf(main), d);
+            DestroyWindow(other);
+        })
+        .Press(input::Key::Escape);
+    session.ExpectBox(u"设备ID不能为空")
+        .Run([&](HWND box) {
+            seenWithBox = {ModalHolderOf(main), ModalHolderOf(dialog), ModalHolderOf(box)};
+            EXPECT_EQ(seenWithBox, (std::vector<HWND>{box, box, box}));
+        })
+        .Answer(IDOK);
+
+    EXPECT_EQ(DialogBoxIndirectParamW(TestDialog(u"子窗口"), main, procedure), IDCANCEL);
+
+    EXPECT_EQ(seenWithBox.size(), 3u) << "the box was open";
+    EXPECT_EQ(ModalHolderOf(main), main);
+    EXPECT_EQ(ModalHolderOf(dialog), nullptr) << "a window that is gone has no holder";
+}
+
+TEST_F(SessionTest, ADisabledWindowThatNothingHoldsHasNoHolder) {
+    Recorder recorder;
+    recorder.endOnOkCancel = false;
+    const HWND main =
+        CreateDialogIndirectParamW(TestDialog(u"主窗口"), nullptr, recorder.Procedure());
+    EnableWindow(main, FALSE);
+    EXPECT_EQ(ModalHolderOf(main), nullptr);
 }
 
 TEST_F(SessionTest, NestedRunsEachEndTheirOwnLoop) {

@@ -16,6 +16,9 @@ namespace {
 constexpr auto kAnswerWait = std::chrono::milliseconds(100);
 constexpr auto kPollInterval = std::chrono::milliseconds(1);
 constexpr long kEdgeCount = 4;
+// Set on a display whose window manager let a request go unanswered: it announces what it does
+// not do (fluxbox), and every later window would wait in vain.
+constexpr char kUnansweredKey[] = "quorvel-frame-request-unanswered";
 
 std::optional<FrameEdges> ReadFrameExtents(Display* display, Window window, Atom property) {
     Atom type = None;
@@ -58,6 +61,10 @@ std::optional<FrameEdges> FutureFrame(GdkWindow* window) {
     if (window == nullptr || !GDK_IS_X11_WINDOW(window)) {
         return std::nullopt;
     }
+    GdkDisplay* gdkDisplay = gdk_window_get_display(window);
+    if (g_object_get_data(G_OBJECT(gdkDisplay), kUnansweredKey) != nullptr) {
+        return std::nullopt;
+    }
     GdkScreen* screen = gdk_window_get_screen(window);
     if (!gdk_x11_screen_supports_net_wm_hint(
             screen, gdk_atom_intern_static_string("_NET_REQUEST_FRAME_EXTENTS"))) {
@@ -88,6 +95,7 @@ std::optional<FrameEdges> FutureFrame(GdkWindow* window) {
         }
         std::this_thread::sleep_for(kPollInterval);
     } while (std::chrono::steady_clock::now() < deadline);
+    g_object_set_data(G_OBJECT(gdkDisplay), kUnansweredKey, GINT_TO_POINTER(1));
     return std::nullopt;
 }
 

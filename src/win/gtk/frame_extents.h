@@ -19,7 +19,7 @@ GdkRectangle ShownFrame(GdkWindow* window, FrameEdges& edges);
 
 // A realized window not shown yet: the frame the window manager will give it, for its hints as
 // they are now, where the window manager tells (X11, _NET_REQUEST_FRAME_EXTENTS). Waits at most
-// 100 ms for the answer.
+// 100 ms for the answer, and once a display's window manager let that pass, never again there.
 std::optional<FrameEdges> FutureFrame(GdkWindow* window);
 
 }  // namespace win::gtk

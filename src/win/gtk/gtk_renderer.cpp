@@ -13,7 +13,6 @@
 #include "win/gtk/dialog_style.h"
 #include "win/gtk/dialog_units.h"
 #include "win/gtk/end_signals.h"
-#include "win/gtk/keyboard_move.h"
 #include "win/gtk/lost_display.h"
 #include "win/gtk/mirror_scope.h"
 #include "win/gtk/top_level_view.h"
@@ -94,7 +93,7 @@ class GtkRenderer final : public Renderer {
             return;
         }
         if (TopLevelView* view = FindTopLevelView(topLevel)) {
-            BeginKeyboardMove(view->Gtk());
+            view->BeginKeyboardMove();
         }
     }
 

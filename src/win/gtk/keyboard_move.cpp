@@ -3,26 +3,64 @@
 #include <gdk/gdkx.h>
 
 namespace win::gtk {
+namespace {
 
-bool WindowManagerMovesWithKeyboard(GtkWidget* widget) {
-    GdkScreen* screen = gtk_widget_get_screen(widget);
-    return GDK_IS_X11_SCREEN(screen) &&
-           gdk_x11_screen_supports_net_wm_hint(screen,
-                                               gdk_atom_intern_static_string("_NET_WM_MOVERESIZE"));
+// Pixels per arrow key: a few presses cross the screen, and the eye can follow each step.
+constexpr int kStep = 8;
+
+}  // namespace
+
+bool KeyboardMove::Possible(GtkWidget* widget) {
+    return GDK_IS_X11_DISPLAY(gtk_widget_get_display(widget));
 }
 
-void BeginKeyboardMove(GtkWindow* window) {
-    GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window));
-    if (gdkWindow == nullptr || !WindowManagerMovesWithKeyboard(GTK_WIDGET(window))) {
+void KeyboardMove::Begin(GtkWindow* window) {
+    if (!gtk_widget_get_mapped(GTK_WIDGET(window)) || !Possible(GTK_WIDGET(window))) {
         return;
     }
-    // Button 0: the move is the keyboard's. It starts from the window's centre.
-    int x = 0;
-    int y = 0;
-    gdk_window_get_origin(gdkWindow, &x, &y);
-    x += gdk_window_get_width(gdkWindow) / 2;
-    y += gdk_window_get_height(gdkWindow) / 2;
-    gdk_window_begin_move_drag(gdkWindow, 0, x, y, gtk_get_current_event_time());
+    // The frame's top-left corner: the placement gave the window north-west gravity.
+    gtk_window_get_position(window, &startX_, &startY_);
+    x_ = startX_;
+    y_ = startY_;
+    window_ = window;
+}
+
+void KeyboardMove::OnKey(const GdkEventKey* event) {
+    switch (event->keyval) {
+        case GDK_KEY_Left:
+        case GDK_KEY_KP_Left:
+            MoveTo(x_ - kStep, y_);
+            break;
+        case GDK_KEY_Right:
+        case GDK_KEY_KP_Right:
+            MoveTo(x_ + kStep, y_);
+            break;
+        case GDK_KEY_Up:
+        case GDK_KEY_KP_Up:
+            MoveTo(x_, y_ - kStep);
+            break;
+        case GDK_KEY_Down:
+        case GDK_KEY_KP_Down:
+            MoveTo(x_, y_ + kStep);
+            break;
+        case GDK_KEY_Return:
+        case GDK_KEY_KP_Enter:
+        case GDK_KEY_ISO_Enter:
+            End();
+            break;
+        case GDK_KEY_Escape:
+            MoveTo(startX_, startY_);
+            End();
+            break;
+        default:
+            break;
+    }
+}
+
+void KeyboardMove::MoveTo(int x, int y) {
+    x_ = x;
+    y_ = y;
+    gtk_window_move(window_, x, y);
 }
 
 }  // namespace win::gtk

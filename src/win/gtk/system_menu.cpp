@@ -2,6 +2,7 @@
 
 #include "win/gtk/keyboard_move.h"
 #include "win/gtk/label_text.h"
+#include "win/gtk/minimise_support.h"
 #include "win/gtk/model_input.h"
 #include "win/gtk/signal_connections.h"
 #include "win/input.h"
@@ -11,7 +12,24 @@ namespace {
 
 constexpr int kAcceleratorGap = 24;  // pixels between an item's label and its accelerator text
 
-GtkWidget* NewItem(const MenuItem& item, bool canMove) {
+// What the display can carry out of the commands the model allows.
+struct DisplayAbilities {
+    bool move = false;
+    bool minimise = false;
+};
+
+bool Carried(const MenuItem& item, DisplayAbilities abilities) {
+    switch (item.id) {
+        case SC_MOVE:
+            return abilities.move;
+        case SC_MINIMIZE:
+            return abilities.minimise;
+        default:
+            return true;
+    }
+}
+
+GtkWidget* NewItem(const MenuItem& item, DisplayAbilities abilities) {
     if ((item.flags & MF_SEPARATOR) != 0) {
         return gtk_separator_menu_item_new();
     }
@@ -30,8 +48,9 @@ GtkWidget* NewItem(const MenuItem& item, bool canMove) {
     }
     GtkWidget* menuItem = gtk_menu_item_new();
     gtk_container_add(GTK_CONTAINER(menuItem), row);
-    // Move is the window manager's to carry out: greyed where it cannot.
-    const bool enabled = (item.flags & MF_GRAYED) == 0 && (item.id != SC_MOVE || canMove);
+    // Greyed where the display cannot do it: the menu would claim a move or a minimised window
+    // that the screen does not show.
+    const bool enabled = (item.flags & MF_GRAYED) == 0 && Carried(item, abilities);
     gtk_widget_set_sensitive(menuItem, enabled ? TRUE : FALSE);
     return menuItem;
 }
@@ -58,9 +77,9 @@ void SystemMenu::PopUp(const Window& model, GtkWidget* anchor, const GdkEvent* t
     Discard();
     menu_ = gtk_menu_new();
     g_object_ref_sink(menu_);
-    const bool canMove = WindowManagerMovesWithKeyboard(anchor);
+    const DisplayAbilities abilities{KeyboardMove::Possible(anchor), WindowsCanBeMinimised(anchor)};
     for (const MenuItem& item : model.SystemMenu()) {
-        GtkWidget* menuItem = NewItem(item, canMove);
+        GtkWidget* menuItem = NewItem(item, abilities);
         if ((item.flags & MF_SEPARATOR) == 0) {
             choices_.push_back(std::make_unique<Choice>(Choice{topLevel_, item.id}));
             // The menu owns the connection: it goes with the menu, before the choice does.

@@ -2,6 +2,7 @@
 
 #include "win/gtk/control_factory.h"
 #include "win/gtk/dialog_font.h"
+#include "win/gtk/holder_input.h"
 #include "win/gtk/icon_pixbuf.h"
 #include "win/gtk/key_routing.h"
 #include "win/gtk/label_text.h"
@@ -64,6 +65,10 @@ TopLevelView::TopLevelView(HWND handle, const Window& model)
 
     signals_.Connect(window_, "delete-event", Callback(&TopLevelView::OnDelete), this);
     signals_.Connect(window_, "key-press-event", Callback(&TopLevelView::OnKeyPress), this);
+    signals_.Connect(window_, "key-release-event", Callback(&TopLevelView::OnKeyRelease), this);
+    signals_.Connect(window_, "focus-in-event", Callback(&TopLevelView::OnFocusIn), this);
+    signals_.Connect(window_, "focus-out-event", Callback(&TopLevelView::OnFocusOut), this);
+    signals_.Connect(window_, "map-event", Callback(&TopLevelView::OnMap), this);
     signals_.Connect(window_, "button-press-event", Callback(&TopLevelView::OnButtonPress), this);
     signals_.Connect(window_, "window-state-event", Callback(&TopLevelView::OnWindowState), this);
     signals_.Connect(window_, "set-focus", Callback(&TopLevelView::OnSetFocus), this, true);
@@ -138,6 +143,8 @@ void TopLevelView::Apply(const Window& model, Change change) {
             if (model.Enabled()) {
                 MirrorDefaultButton();
                 MirrorFocus();
+            } else {
+                keyboardMove_.End();  // the keys go to the window that disables it
             }
             break;
         case Change::Visible:
@@ -206,7 +213,7 @@ void TopLevelView::Place(const Window& model) {
         request.ownerShown =
             ownerModel != nullptr && ownerModel->Visible() && !ownerModel->Iconic();
     }
-    PlaceOnScreen(Gtk(), request);
+    frameGuessed_ = !PlaceOnScreen(Gtk(), request);
 }
 
 void TopLevelView::MirrorFocus() {
@@ -271,8 +278,14 @@ gboolean TopLevelView::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self)
     if (model == nullptr) {
         return FALSE;
     }
+    if (view->keyboardMove_.Active()) {
+        view->keyboardMove_.OnKey(event);
+        return TRUE;
+    }
     if (!model->Enabled()) {
-        return TRUE;  // no key reaches a disabled window's controls either
+        // No key reaches a disabled window's controls: it goes to the window that holds it.
+        PassKeyToHolder(handle, event);
+        return TRUE;
     }
     const Window* focus = FindWindow(model->Focus());
     const bool focusOnButton = focus != nullptr && focus->Class() == WindowClass::Button &&
@@ -294,8 +307,46 @@ gboolean TopLevelView::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self)
     return TRUE;
 }
 
+gboolean TopLevelView::OnKeyRelease(GtkWidget*, GdkEventKey* event, gpointer self) {
+    const HWND handle = static_cast<TopLevelView*>(self)->Handle();
+    const Window* model = FindWindow(handle);
+    if (model == nullptr || model->Enabled()) {
+        return FALSE;
+    }
+    PassKeyToHolder(handle, event);
+    return TRUE;
+}
+
+gboolean TopLevelView::OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer self) {
+    const HWND handle = static_cast<TopLevelView*>(self)->Handle();
+    const Window* model = FindWindow(handle);
+    if (model != nullptr && !model->Enabled()) {
+        BringHolderForward(handle);
+    }
+    return FALSE;
+}
+
+gboolean TopLevelView::OnMap(GtkWidget*, GdkEvent*, gpointer self) {
+    auto* view = static_cast<TopLevelView*>(self);
+    if (!view->frameGuessed_) {
+        return FALSE;
+    }
+    view->frameGuessed_ = false;
+    if (const Window* model = FindWindow(view->Handle())) {
+        view->placed_ = false;
+        view->Place(*model);
+    }
+    return FALSE;
+}
+
+gboolean TopLevelView::OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer self) {
+    static_cast<TopLevelView*>(self)->keyboardMove_.End();
+    return FALSE;
+}
+
 gboolean TopLevelView::OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer self) {
     auto* view = static_cast<TopLevelView*>(self);
+    view->keyboardMove_.End();
     if (event->type != GDK_BUTTON_PRESS || event->button != GDK_BUTTON_SECONDARY) {
         return FALSE;
     }

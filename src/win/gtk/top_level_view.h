@@ -12,6 +12,7 @@
 
 #include "win/gtk/control_view.h"
 #include "win/gtk/dialog_units.h"
+#include "win/gtk/keyboard_move.h"
 #include "win/gtk/signal_connections.h"
 #include "win/gtk/system_menu.h"
 #include "win/renderer.h"
@@ -38,6 +39,9 @@ class TopLevelView {
     void AddControl(HWND control);
     void RemoveControl(HWND control);
 
+    // The system menu's Move: the arrow keys move the window until Enter or Esc.
+    void BeginKeyboardMove() { keyboardMove_.Begin(Gtk()); }
+
   private:
     void Place(const Window& model);
     void PutControl(ControlView& view, const Window& control);
@@ -48,6 +52,10 @@ class TopLevelView {
 
     static gboolean OnDelete(GtkWidget* window, GdkEvent* event, gpointer self);
     static gboolean OnKeyPress(GtkWidget* window, GdkEventKey* event, gpointer self);
+    static gboolean OnKeyRelease(GtkWidget* window, GdkEventKey* event, gpointer self);
+    static gboolean OnFocusIn(GtkWidget* window, GdkEventFocus* event, gpointer self);
+    static gboolean OnFocusOut(GtkWidget* window, GdkEventFocus* event, gpointer self);
+    static gboolean OnMap(GtkWidget* window, GdkEvent* event, gpointer self);
     static gboolean OnButtonPress(GtkWidget* window, GdkEventButton* event, gpointer self);
     static gboolean OnWindowState(GtkWidget* window, GdkEventWindowState* event, gpointer self);
     static void OnSetFocus(GtkWindow* window, GtkWidget* widget, gpointer self);
@@ -62,8 +70,10 @@ class TopLevelView {
     std::vector<std::unique_ptr<ControlView>> controls_;
     std::map<GtkWidget*, HWND> focusWidgets_;
     SystemMenu systemMenu_;
+    KeyboardMove keyboardMove_;
     SignalConnections signals_;
     bool placed_ = false;
+    bool frameGuessed_ = false;  // placed again once shown, with the frame it got
 };
 
 }  // namespace win::gtk

@@ -1,5 +1,7 @@
 #include "win/gtk/window_manager_hints.h"
 
+#include "win/modal_holder.h"
+
 namespace win::gtk {
 namespace {
 
@@ -10,11 +12,6 @@ bool CloseAllowed(const Window& model) {
         }
     }
     return false;
-}
-
-// An owned message box always holds its owner; an owned dialog does while its modal loop runs.
-bool HoldsOwner(const Window& model) {
-    return model.Owner() != nullptr && (model.IsMessageBox() || model.IsModalRunning());
 }
 
 }  // namespace

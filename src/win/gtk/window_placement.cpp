@@ -48,9 +48,9 @@ ScreenPoint Pointer() {
 
 }  // namespace
 
-void PlaceOnScreen(GtkWindow* window, const PlacementRequest& request) {
+bool PlaceOnScreen(GtkWindow* window, const PlacementRequest& request) {
     if (!GDK_IS_X11_DISPLAY(gdk_display_get_default())) {
-        return;
+        return true;
     }
     GdkWindow* owner = request.ownerShown ? MappedWindowOf(request.owner) : nullptr;
     FrameEdges ownerEdges;
@@ -62,11 +62,14 @@ void PlaceOnScreen(GtkWindow* window, const PlacementRequest& request) {
     // The frame this window will get, where the window manager tells; else the owner's is the
     // best guess.
     FrameEdges edges = ownerEdges;
+    bool frameKnown = true;
     if (GdkWindow* shown = MappedWindowOf(window)) {
         ShownFrame(shown, edges);
     } else if (std::optional<FrameEdges> future =
                    FutureFrame(gtk_widget_get_window(GTK_WIDGET(window)))) {
         edges = *future;
+    } else {
+        frameKnown = false;
     }
     const int frameWidth = request.clientWidth + edges.left + edges.right;
     const int frameHeight = request.clientHeight + edges.top + edges.bottom;
@@ -103,6 +106,7 @@ void PlaceOnScreen(GtkWindow* window, const PlacementRequest& request) {
     // was asked to be.
     gtk_window_set_gravity(window, GDK_GRAVITY_NORTH_WEST);
     gtk_window_move(window, topLeft.x, topLeft.y);
+    return frameKnown;
 }
 
 }  // namespace win::gtk

@@ -19,6 +19,8 @@ struct PlacementRequest {
     bool ownerShown = false;     // the owner is on the screen and not minimised
 };
 
-void PlaceOnScreen(GtkWindow* window, const PlacementRequest& request);
+// False when the window's frame had to be guessed (a window manager that does not tell it before
+// the window is shown): placing it again once it is shown puts it right.
+bool PlaceOnScreen(GtkWindow* window, const PlacementRequest& request);
 
 }  // namespace win::gtk
