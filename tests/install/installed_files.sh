@@ -3,7 +3,9 @@
 #   installed_files.sh <build dir>
 # the program, its desktop entry (valid, named as the program's application id, matching its
 # WM_CLASS, starting the program with the icon below) and its icon in the hicolor theme at the
-# size the program has (32 x 32, with transparency).
+# size the program has (32 x 32, with transparency). The install succeeds over the list of files
+# that an earlier install by another user left in the build folder, which it may not write to
+# (after `sudo cmake --install`, a user's install into ~/.local).
 set -euo pipefail
 
 build=$1
@@ -15,7 +17,14 @@ fail() {
   exit 1
 }
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+# The list of files that an earlier install left, which this one cannot write (after `sudo cmake
+# --install`, a user's install meets root's): here a link to a file in a folder that is not there.
+manifest=$build/install_manifest.txt
+rm -f "$manifest"
+ln -s "$prefix/no-such-folder/install_manifest.txt" "$manifest"
+cmake --install "$build" --prefix "$prefix" >/dev/null ||
+  fail "the install failed over a file list it cannot write"
+[[ -f $manifest && ! -L $manifest ]] || fail "the install left no file list of its own"
 
 [[ -x $prefix/bin/quorvel ]] || fail "no bin/quorvel"
 
