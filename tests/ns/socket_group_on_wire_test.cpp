@@ -215,6 +215,9 @@ TEST_F(SocketGroupOnTheWire, NoSocketBoundToThePortLaterGetsAUnicastMeantForTheT
         const std::uint16_t port = PortOf(tool);
         if (later.portZero) {
             std::ofstream(kPortRange) << port << ' ' << port;
+            std::string narrowed;
+            std::getline(std::ifstream(kPortRange), narrowed);
+            ASSERT_EQ(narrowed, std::to_string(port) + '\t' + std::to_string(port));
         }
         const int other = TryBind(later, later.portZero ? 0 : port);
         if (later.portZero) {
