@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "platform/detail/kernel_buffer_cap.h"
+#include "platform/detail/port_kept_own.h"
 #include "platform/kernel.h"
 #include "platform/output.h"
 
@@ -125,16 +126,29 @@ void WaitForReceiveTimes() {
     close(probe);
 }
 
+// What Form gives as its failure where the kernel would let another socket take the port's
+// datagrams; errno values are positive.
+constexpr int kPortOpenToOthers = -1;
+
 void ReportNoGroupOnce(int port, int wanted, int failure, int queueBytes) {
     static std::atomic<bool> reported{false};
     if (reported.exchange(true)) {
         return;
     }
-    char line[200];
+    char why[120];
+    if (failure == kPortOpenToOthers) {
+        std::snprintf(why, sizeof why,
+                      "with a group of %d this kernel would let another socket take its datagrams",
+                      wanted);
+    } else {
+        std::snprintf(why, sizeof why, "a group of %d could not be made (error %d)", wanted,
+                      failure);
+    }
+    char line[240];
     std::snprintf(line, sizeof line,
-                  "Only one kernel socket for port %d: a group of %d could not be made (error %d); "
-                  "replies beyond its %d-byte queue may be lost\n",
-                  port, wanted, failure, queueBytes);
+                  "Only one kernel socket for port %d: %s; replies beyond its %d-byte queue may be "
+                  "lost\n",
+                  port, why, queueBytes);
     OutputDebugStringA(line);
 }
 
@@ -226,23 +240,37 @@ bool KernelSocketGroup::Form(const sockaddr_in& local, int count, int& failure) 
         return false;
     }
     bound.sin_addr = local.sin_addr;
-    // The lead's port is its own: it was bound without SO_REUSEPORT. Set now, the option lets
-    // the members join it.
-    failure = SetFlag(Lead(), SO_REUSEPORT, 1);
-    if (failure == 0) {
-        failure = SetFlag(Lead(), SO_TIMESTAMPNS, 1);
-    }
+    // Every member is made ready before any binds, so that the port lets other sockets join only
+    // for the moment the members' binds take.
+    failure = SetFlag(Lead(), SO_TIMESTAMPNS, 1);
     std::vector<int> joined{Lead()};
     while (failure == 0 && static_cast<int>(joined.size()) < count) {
-        const int fd = NewMember(bound);
+        const int fd = ReadyMember();
         if (fd < 0) {
             failure = -fd;
             break;
         }
         joined.push_back(fd);
     }
+    // The lead's port is its own: it was bound without SO_REUSEPORT. Set now, the option lets the
+    // members join it. Cleared once they have, it keeps out every later socket on the port but one
+    // that joins the group itself, and the steering program gives such a socket no unicast.
+    if (failure == 0) {
+        failure = SetFlag(Lead(), SO_REUSEPORT, 1);
+    }
+    for (std::size_t i = 1; failure == 0 && i < joined.size(); ++i) {
+        if (::bind(joined[i], reinterpret_cast<const sockaddr*>(&bound), sizeof bound) != 0) {
+            failure = errno;
+        }
+    }
     if (failure == 0) {
         failure = Steer(Lead(), count);
+    }
+    if (failure == 0) {
+        failure = SetFlag(Lead(), SO_REUSEPORT, 0);
+    }
+    if (failure == 0 && !PortKeptOwn(bound)) {
+        failure = kPortOpenToOthers;
     }
     if (failure != 0) {
         for (std::size_t i = 1; i < joined.size(); ++i) {
@@ -256,8 +284,8 @@ bool KernelSocketGroup::Form(const sockaddr_in& local, int count, int& failure) 
     return true;
 }
 
-// A descriptor, or minus the errno value.
-int KernelSocketGroup::NewMember(const sockaddr_in& bound) const {
+// A kernel socket set up as a member, not bound yet: a descriptor, or minus the errno value.
+int KernelSocketGroup::ReadyMember() const {
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         return -errno;
@@ -274,9 +302,6 @@ int KernelSocketGroup::NewMember(const sockaddr_in& bound) const {
     }
     if (failure == 0 && askedSend_ > 0) {
         failure = AskKernelBuffer(fd, KernelBuffer::kSend, askedSend_);
-    }
-    if (failure == 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&bound), sizeof bound) != 0) {
-        failure = errno;
     }
     if (failure != 0) {
         close(fd);

@@ -153,6 +153,9 @@ std::size_t QueuedDatagrams(SOCKET s);
 void CapKernelSocketBuffers(int bytes);
 // How many kernel sockets stand behind a real socket: 1, or the size of its group.
 std::size_t KernelSockets(SOCKET s);
+// Makes the socket layer take the kernel for one that would let a later socket with SO_REUSEPORT
+// on a closer address take a group's datagrams: sockets bound then get no group.
+void TakeGroupPortsForOpen(bool open);
 }  // namespace testing
 
 }  // namespace plat

@@ -72,7 +72,8 @@ std::string Between(const std::string& line, const std::string& from, const std:
 }
 
 // The device-information replies the simulator sent since a search began, from its record: the
-// order in which the devices answered, which is the order the replies reached the PC side.
+// order in which the devices answered, which is the order the replies reached the PC side (the
+// simulator sends from one CPU, so its replies enter one receive backlog in that order).
 class DeviceAnswers {
   public:
     bool Available() const { return !path_.empty(); }

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -23,6 +24,31 @@ constexpr std::uint32_t kPcAddress = 0xC6336401;          // 198.51.100.1
 constexpr std::uint32_t kDirectedBroadcast = 0xC63364FF;  // 198.51.100.255
 constexpr std::uint32_t kLimitedBroadcast = 0xFFFFFFFF;
 constexpr const char* kPortRange = "/proc/sys/net/ipv4/ip_local_port_range";
+
+// Another program's socket that asks for the tool's port after the tool has it: by naming the
+// port or by a bind to port 0 where the port range holds only the tool's port, with SO_REUSEPORT
+// or without, on the wildcard or on an address of the PC.
+struct LaterSocket {
+    const char* what;
+    std::uint32_t address;  // host order
+    bool reusePort;
+    bool reuseAddress;
+    bool portZero;
+    std::uint32_t sendTo;  // where the tool's datagrams go, host order
+};
+const LaterSocket kLaterSockets[] = {
+    {"SO_REUSEPORT on 0.0.0.0, datagrams to the PC's address", 0, true, false, false, kPcAddress},
+    {"SO_REUSEPORT on 0.0.0.0, datagrams to 127.0.0.1", 0, true, false, false, kLoopback},
+    {"SO_REUSEPORT on the PC's address", kPcAddress, true, false, false, kPcAddress},
+    {"SO_REUSEPORT on 127.0.0.1", kLoopback, true, false, false, kLoopback},
+    {"SO_REUSEPORT and SO_REUSEADDR on 127.0.0.1", kLoopback, true, true, false, kLoopback},
+    {"a plain bind on 0.0.0.0", 0, false, false, false, kPcAddress},
+    {"a plain bind on the PC's address", kPcAddress, false, false, false, kPcAddress},
+    {"port 0 with SO_REUSEPORT on 0.0.0.0", 0, true, false, true, kPcAddress},
+    {"port 0 with SO_REUSEPORT on the PC's address", kPcAddress, true, false, true, kPcAddress},
+    {"port 0 with SO_REUSEPORT on 127.0.0.1", kLoopback, true, false, true, kLoopback},
+    {"port 0, a plain bind on 127.0.0.1", kLoopback, false, false, true, kLoopback},
+};
 
 class SocketGroupOnTheWire : public ::testing::Test {
   protected:
@@ -92,6 +118,27 @@ class SocketGroupOnTheWire : public ::testing::Test {
         return fd;
     }
 
+    // A kernel socket bound as `later` says, or -1 where the kernel refuses the bind.
+    static int TryBind(const LaterSocket& later, std::uint16_t port) {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        const int one = 1;
+        if (later.reusePort) {
+            ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one);
+        }
+        if (later.reuseAddress) {
+            ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        }
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_port = htons(port);
+        local.sin_addr.s_addr = htonl(later.address);
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+            close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
     static void SendTo(int fd, std::uint32_t address, std::uint16_t port, const std::string& text) {
         sockaddr_in to{};
         to.sin_family = AF_INET;
@@ -153,22 +200,58 @@ TEST_F(SocketGroupOnTheWire, ABroadcastToThePortIsReceivedOnceInItsPlace) {
     EXPECT_EQ(ReceiveAll(tool), sent);
 }
 
-// A socket of another program that joins the tool's port (same user, SO_REUSEPORT) takes none of
-// the datagrams sent to the tool.
-TEST_F(SocketGroupOnTheWire, ASocketThatJoinsThePortLaterGetsNoneOfTheToolsDatagrams) {
-    const plat::SOCKET tool = OpenTool();
-    ASSERT_NE(tool, plat::INVALID_SOCKET);
-    const std::uint16_t port = PortOf(tool);
-    const int intruder = Posix(0, port, true);
-    std::vector<std::string> sent;
-    for (std::uint32_t i = 0; i < 100; ++i) {
-        const int sender = Posix(kLoopback + 1 + i, 0);
-        sent.push_back("from " + std::to_string(i));
-        ASSERT_NO_FATAL_FAILURE(SendTo(sender, kLoopback, port, sent.back()));
+// Whether the kernel refuses such a socket or lets it join the tool's group, it receives none of
+// the unicast datagrams sent to the tool's port, and the tool receives every one.
+TEST_F(SocketGroupOnTheWire, NoSocketBoundToThePortLaterGetsAUnicastMeantForTheTool) {
+    constexpr std::uint32_t kSources = 200;
+    std::string range;
+    std::getline(std::ifstream(kPortRange), range);
+    ASSERT_FALSE(range.empty());
+    for (const LaterSocket& later : kLaterSockets) {
+        SCOPED_TRACE(later.what);
+        const plat::SOCKET tool = OpenTool();
+        ASSERT_NE(tool, plat::INVALID_SOCKET);
+        ASSERT_GT(plat::testing::KernelSockets(tool), 1u);
+        const std::uint16_t port = PortOf(tool);
+        if (later.portZero) {
+            std::ofstream(kPortRange) << port << ' ' << port;
+            std::string narrowed;
+            std::getline(std::ifstream(kPortRange), narrowed);
+            ASSERT_EQ(narrowed, std::to_string(port) + '\t' + std::to_string(port));
+        }
+        const int other = TryBind(later, later.portZero ? 0 : port);
+        if (later.portZero) {
+            std::ofstream(kPortRange) << range;
+        }
+
+        std::vector<std::string> sent;
+        for (std::uint32_t i = 0; i < kSources; ++i) {
+            const int sender = ::socket(AF_INET, SOCK_DGRAM, 0);
+            sockaddr_in source{};
+            source.sin_family = AF_INET;
+            source.sin_addr.s_addr = htonl(kLoopback + 1 + i);
+            ASSERT_EQ(::bind(sender, reinterpret_cast<const sockaddr*>(&source), sizeof source), 0);
+            sent.push_back("from " + std::to_string(i));
+            SendTo(sender, later.sendTo, port, sent.back());
+            close(sender);
+        }
+        // The order of datagrams from different sources is not the point here.
+        std::vector<std::string> received = ReceiveAll(tool);
+        std::sort(received.begin(), received.end());
+        std::sort(sent.begin(), sent.end());
+        EXPECT_EQ(received, sent);
+        int taken = 0;
+        char byte = 0;
+        while (other >= 0 && ::recv(other, &byte, 1, MSG_DONTWAIT) >= 0) {
+            ++taken;
+        }
+        EXPECT_EQ(taken, 0) << "the later socket took datagrams meant for the tool";
+        if (other >= 0) {
+            close(other);
+        }
+        plat::closesocket(tool);
+        tools_.clear();
     }
-    EXPECT_EQ(ReceiveAll(tool), sent);
-    char byte;
-    EXPECT_LT(::recv(intruder, &byte, 1, MSG_DONTWAIT), 0) << "the intruder got a datagram";
 }
 
 // With only four ports free, four tools get one each and a fifth gets none: no two share one.

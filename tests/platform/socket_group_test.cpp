@@ -324,14 +324,15 @@ TEST_F(StockKernel, EndingTheThreadWakesTheReceiveDuringAStreamOfDatagrams) {
     CloseHandle(thread);
 }
 
-// Where the group cannot be made (here: no descriptors left for its members), the socket works
-// as one kernel socket, and the program says so once.
+// Where the group cannot be made (no descriptors left for its members) or the kernel would let a
+// later socket take its datagrams, the socket works as one kernel socket that keeps its port to
+// itself, and the program says so once.
 TEST_F(StockKernel, WithoutAGroupOneKernelSocketServesAndTheLogSaysSoOnce) {
     rlimit before{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
     std::string log;
     std::vector<SOCKET> opened;
-    for (int i = 0; i < 2; ++i) {
+    for (const bool noDescriptors : {true, false}) {
         const SOCKET s = WSASocketW(kAfInet, kSockDgram, 0, nullptr, 0, kWsaFlagOverlapped);
         ASSERT_NE(s, INVALID_SOCKET);
         opened.push_back(s);
@@ -350,19 +351,38 @@ TEST_F(StockKernel, WithoutAGroupOneKernelSocketServesAndTheLogSaysSoOnce) {
         rlimit none = before;
         none.rlim_cur = static_cast<rlim_t>(lowestFree);
         CaptureOutput capture;
-        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+        if (noDescriptors) {
+            ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+        } else {
+            plat::testing::TakeGroupPortsForOpen(true);
+        }
         const int bound = bind(s, &local, sizeof local);
         setrlimit(RLIMIT_NOFILE, &before);
+        plat::testing::TakeGroupPortsForOpen(false);
         log += capture.Debugger();
         ASSERT_EQ(bound, 0);
     }
-    EXPECT_EQ(plat::testing::KernelSockets(opened[0]), 1u);
     const std::string line = "Only one kernel socket for port " + std::to_string(PortOf(opened[0]));
     EXPECT_EQ(log.rfind(line, 0), 0u) << log;
     EXPECT_EQ(log.find("Only one", 1), std::string::npos) << "said more than once: " << log;
 
-    ASSERT_NO_FATAL_FAILURE(SendTo(Sender(9), PortOf(opened[0]), "still", 16));
-    EXPECT_EQ(NextText(opened[0]), "still");
+    for (const SOCKET s : opened) {
+        EXPECT_EQ(plat::testing::KernelSockets(s), 1u);
+        const std::uint16_t port = PortOf(s);
+        ASSERT_NO_FATAL_FAILURE(SendTo(Sender(9), port, "still", 16));
+        EXPECT_EQ(NextText(s), "still");
+        // The one kernel socket holds its port alone again.
+        const int later = ::socket(AF_INET, SOCK_DGRAM, 0);
+        const int on = 1;
+        ASSERT_EQ(::setsockopt(later, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on), 0);
+        sockaddr_in same{};
+        same.sin_family = AF_INET;
+        same.sin_port = htons(port);
+        same.sin_addr.s_addr = htonl(kLoopback);
+        EXPECT_NE(::bind(later, reinterpret_cast<const sockaddr*>(&same), sizeof same), 0)
+            << "port " << port;
+        ::close(later);
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "config_file.h"
 #include "local_addresses.h"
+#include "one_cpu.h"
 #include "simulator.h"
 
 namespace {
@@ -143,6 +144,11 @@ int main(int argc, char** argv) {
     devsim::Simulator simulator(std::move(placed), record);
     if (!simulator.Bind(options.port)) {
         return 1;
+    }
+    if (!devsim::KeepToOneCpu()) {
+        std::fprintf(stderr,
+                     "devsim: warning: cannot keep to one CPU; replies may arrive out of "
+                     "the order they were sent in\n");
     }
     std::printf("ready\n");
     std::fflush(stdout);

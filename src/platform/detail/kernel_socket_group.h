@@ -11,8 +11,12 @@
 // kernel sockets on one port (SO_REUSEPORT), as many as the asked size needs:
 // - the first one (the lead, whose descriptor is the handle) is bound alone, without
 //   SO_REUSEPORT, so the port it gets is one that no socket holds; the others then join it on
-//   that port. (A socket bound to port 0 with SO_REUSEPORT set may be given a port that another
-//   group of the same user holds: two instances of the tool would share one.)
+//   that port, and the lead clears the option again. (A socket bound to port 0 with
+//   SO_REUSEPORT set may be given a port that another group of the same user holds: two
+//   instances of the tool would share one.) From then on the kernel refuses every later bind of
+//   the port, by name or by port 0, on any address, but one on the group's own address with
+//   SO_REUSEPORT, which joins the group; a kernel that lets a socket with SO_REUSEPORT in on
+//   another address (it would win every unicast to that address) gets no group;
 // - a steering program sends each unicast datagram to the member given by its source address,
 //   so every datagram of one sender waits in one member and none reaches a socket of another
 //   program that joined the port later;
@@ -20,8 +24,8 @@
 //   take the oldest first (see oldest_first_receive.h);
 // - sends spread over the members, each member's buffer holding its share.
 // Where the kernel grants what was asked (root, a large rmem_max), the lead stays alone, as does
-// any socket that asks for nothing. Where a group cannot be made, the lead stays alone and the
-// program says so once.
+// any socket that asks for nothing. Where a group cannot be made or kept the port's only owner,
+// the lead stays alone and the program says so once.
 #pragma once
 
 #include <netinet/in.h>
@@ -61,9 +65,10 @@ class KernelSocketGroup {
   private:
     // How many kernel sockets hold the asked buffers, by what the lead was granted.
     int MembersNeeded() const;
-    // Adds `count` - 1 members on the lead's port; false (and none added) when one cannot join.
+    // Adds `count` - 1 members on the lead's port; false (and none added) when one cannot join or
+    // the kernel would not keep the port the group's own.
     bool Form(const sockaddr_in& local, int count, int& failure);
-    int NewMember(const sockaddr_in& bound) const;
+    int ReadyMember() const;
 
     mutable std::mutex mutex_;
     std::vector<int> members_;
