@@ -95,6 +95,23 @@ click_main_window() {
   sleep 0.3
 }
 
+# Typed without focusing anything after a click on the main window: the user name, Tab, the
+# password and Return reach the credential dialog, which closes, and its request carries both.
+type_credentials_after_click() {  # [name of a screenshot before Return]
+  xdotool type --delay 30 admin
+  xdotool key Tab
+  xdotool type --delay 30 secret
+  if [[ -n ${1:-} ]]; then
+    shot "$1"
+  fi
+  xdotool key Return
+  wait_until "credential dialog closed by Return" gone '^请输入设备的用户名和密码$'
+  wait_until "the modify request" at_least recv 2 5
+  datagrams recv 2 | grep -q "$(text admin 20)$(text secret 20)" ||
+    fail "the request does not carry what was typed after the click"
+  dismiss '^提示$'
+}
+
 # ---- The keyboard move ------------------------------------------------------------------------
 
 position_of() {  # window -> "x y" of its client area on the screen
@@ -184,14 +201,7 @@ case $scenario in
     xdotool key Escape
     sleep 0.3
     # Typed without focusing anything: it reaches the dialog, as does Enter.
-    xdotool type --delay 30 admin
-    xdotool key Tab
-    xdotool type --delay 30 secret
-    xdotool key Return
-    wait_until "the modify request" at_least recv 2 5
-    datagrams recv 2 | grep -q "$(text admin 20)$(text secret 20)" ||
-      fail "the request does not carry what was typed after the click"
-    dismiss '^提示$'
+    type_credentials_after_click
 
     # Again, and Esc after a click on the main window cancels the dialog.
     click_unit "$window" 405 256 50 24
@@ -253,16 +263,7 @@ case $scenario in
     click_main_window
     wait_until "the dialog active again after the click" active_is "$dialog"
     shot after-click
-    xdotool type --delay 30 admin
-    xdotool key Tab
-    xdotool type --delay 30 secret
-    shot typed
-    xdotool key Return
-    wait_until "credential dialog closed by Return" gone '^请输入设备的用户名和密码$'
-    wait_until "the modify request" at_least recv 2 5
-    datagrams recv 2 | grep -q "$(text admin 20)$(text secret 20)" ||
-      fail "the request does not carry what was typed after the click"
-    dismiss '^提示$'
+    type_credentials_after_click typed
 
     # Esc after a click on the main window ends the dialog, not the main window (and with it the
     # program).
