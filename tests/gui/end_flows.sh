@@ -12,6 +12,9 @@
 #                  counting the datagrams left unsent.
 #   sigint, sigterm, sighup: the signal to the program: it hands the waiting datagrams over,
 #                  then dies of the signal.
+#   sigterm-lost-display: SIGTERM and the X server's end at once, as a session's end may bring
+#                  them: whichever the program meets first, it hands the waiting datagrams over,
+#                  then dies of the signal.
 #   sigterm-after-close: the window closed with Esc, SIGTERM while the program hands the waiting
 #                  datagrams over after its last loop: the hand-over goes on, then the program
 #                  dies of the signal.
@@ -96,6 +99,16 @@ case $scenario in
     ended_from_outside
     kill -"${signal^^}" "$(started)"
     expect_ended "killed by signal $(kill -l "${signal^^}")" $((kHandOverSeconds + 3))
+    expect_all_handed_over
+    ;;
+  sigterm-lost-display)
+    start_program QUORVEL_SOCKET_BUFFER_CAP=$kSmallSendBuffer
+    modify_second_device
+    find_window '^提示$' >/dev/null
+    broadcast_arrived && fail "no datagram waited: the whole sweep left at once"
+    ended_from_outside
+    kill -TERM "$(started)" "$QUORVEL_XVFB_PID"
+    expect_ended "killed by signal $(kill -l TERM)" $((kHandOverSeconds + 3))
     expect_all_handed_over
     ;;
   sigterm-after-close)
